@@ -1,0 +1,25 @@
+#pragma once
+// The 8-bit code page of every record field and exported text file. Picked once
+// from the user's locale: Windows-1252 under Italian, C and every language
+// without a page of its own. Characters the page lacks are written as "?".
+// No byte-order mark ever.
+
+#include <QByteArray>
+#include <QString>
+
+class CodePage
+{
+public:
+    // Picks the page from the locale name (e.g. "it_IT.UTF-8", "ru_RU", "zh_TW").
+    static int forLocaleName(const QString &localeName);
+    // Picks the page from the process's locale (LC_ALL / LC_CTYPE / LANG).
+    static void initFromSystem();
+    static int current();
+    static void setCurrent(int codePage);
+
+    static QByteArray encode(const QString &text);
+    // Encodes and cuts at maxBytes without splitting a multi-byte character.
+    static QByteArray encode(const QString &text, int maxBytes);
+    static QString decode(const char *bytes, int length);
+    static QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The one frame of every archive operation: open the file for reading and
+// writing (create it empty when it cannot be opened), do one operation, close
+// on every way out. Each operation holds an advisory lock on the file for its
+// length (shared for reads and scans, exclusive for writes), so workstations
+// sharing the program folder never tear or lose a record. A lock that cannot
+// be had within a few seconds fails like any other I/O error.
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class ArchiveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RecordFile
+{
+public:
+    RecordFile(const QString &path, int recordSize);
+
+    const QString &path() const { return m_path; }
+    int recordSize() const { return m_recordSize; }
+
+    // Whole records in the file; a trailing partial record is not counted.
+    qint64 count() const;
+    // Record n (1-based) into buffer (recordSize bytes). Throws past the end.
+    void read(qint64 n, char *buffer) const;
+    // Record n (1-based, 1..count) overwritten in place.
+    void rewrite(qint64 n, const char *buffer) const;
+    // Written after the last whole record (over a partial tail); returns its number.
+    qint64 append(const char *buffer) const;
+    // Every record in order, one buffer reused; the visitor returns false to stop.
+    void scan(const std::function<bool(qint64 n, const char *record)> &visit) const;
+
+    // How long an operation waits for the lock before it fails.
+    static void setLockTimeoutMs(int ms);
+
+private:
+    QString m_path;
+    int m_recordSize;
+};
+
+// "Attenzione: il sistema non permette di accedere all'archivio." LF CR LF CR
+// "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."
+QString ArchiveAccessMessage();

@@ -1,0 +1,12 @@
+#include "shell/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Startup::createWindows();
+    const int rc = app.exec();
+    Startup::destroyWindows();
+    return rc;
+}

@@ -1,0 +1,28 @@
+#include "shell/Startup.h"
+
+#include "common/CodePage.h"
+#include "common/FormatSettings.h"
+#include "shell/Globals.h"
+#include "shell/WindowKit.h"
+
+namespace Startup {
+
+void initProcess()
+{
+    CodePage::initFromSystem();
+    FormatSettings::initDateSeparatorFromSystem();
+    FormatSettings::apply();
+    kit::installFontSubstitutions();
+}
+
+void createWindows()
+{
+    initProcess();
+    // Creation order: login, start screen, password change, worker editor,
+    // year chooser, project editor, cost summary parameters. Dialogs are made
+    // fresh for each use, so none is created here.
+}
+
+void destroyWindows() {}
+
+} // namespace Startup

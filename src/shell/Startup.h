@@ -1,0 +1,14 @@
+#pragma once
+// Start-up: the process settings, then every main window once, in a fixed
+// order; the login window becomes the application's main window and is the
+// only one shown.
+
+namespace Startup {
+
+// Code page, date separator, fonts, format settings (no window needed).
+void initProcess();
+// initProcess(), then the windows in creation order; shows the login.
+void createWindows();
+void destroyWindows();
+
+} // namespace Startup

@@ -1,0 +1,110 @@
+#pragma once
+// The behaviours every window shares, attached in one line per control:
+// focus frames, status-line hints, link texts, the enabled-button rule,
+// Return chains, key filters, window borders and placement, the centred
+// container panel and clickable pictures.
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace kit {
+
+// ---- windows -------------------------------------------------------------
+
+enum class Placement { ScreenCentre, OwnerCentre, Maximised };
+
+// Dialog-like windows: single border without border icons (no close,
+// minimise or maximise button), centred on the screen or on the owner.
+// Main windows (Maximised): sizeable with the platform's border icons.
+// The caption gets its leading blank here: pass it without.
+void setupWindow(QWidget *window, const QString &caption, Placement placement);
+
+// The panel `panContainer` of a window, of the given size, kept centred in
+// the window (or at the top left when `centred` is false). Every control of
+// the window is a child of it, placed with absolute geometry.
+QWidget *addContainer(QWidget *window, const QSize &size, bool centred = true);
+
+// Background: a vertical gradient for windows and panels.
+void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom);
+
+// ---- controls ------------------------------------------------------------
+
+// A picture used as a button: flat, with an icon, hand cursor.
+QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
+                                  const QString &svgResource, const QRect &geometry);
+// Hand cursor on a clickable control.
+void setHandCursor(QWidget *w);
+
+// Names a control the way the windows and tests find it.
+template <typename T>
+T *named(T *w, const QString &objectName)
+{
+    w->setObjectName(objectName);
+    return w;
+}
+
+// ---- focus frame -----------------------------------------------------------
+
+// The yellow frame `eff<Name>` behind a control (4 units larger on every
+// side), shown while the control has the focus. `onExit` runs after the frame
+// is hidden when the control loses the focus (normalising the field).
+QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit = {});
+
+// ---- status line hints -----------------------------------------------------
+
+// The white status line `panInfo` with its starting text.
+QLabel *addStatusLine(QWidget *parent, const QString &readyText, const QRect &geometry);
+// Mouse over `control` writes `hint` into the status line.
+void setHint(QWidget *control, QLabel *panInfo, const QString &hint);
+// Mouse over a background widget clears the status line.
+void clearsHint(QWidget *background, QLabel *panInfo);
+
+// ---- link texts --------------------------------------------------------------
+
+// Underlined Tahoma 14, dark blue; orange while pressed; a click sets dark
+// blue again and runs the action. `picture` shares the three handlers.
+void makeLink(QLabel *link, QWidget *picture, std::function<void()> action);
+QColor linkColour();
+QColor linkPressedColour();
+
+// ---- enabled-button rule ---------------------------------------------------
+
+// `button` is enabled exactly while every edit's trimmed text is not empty;
+// recomputed on change and, unless `changeOnly`, on every key release.
+void bindEnabledRule(QWidget *button, const QList<QLineEdit *> &edits, bool changeOnly = false);
+
+// ---- keys --------------------------------------------------------------------
+
+// Return (or Enter) in `field` runs `action`; the key is not consumed unless
+// `swallow` is true.
+void onReturn(QWidget *field, std::function<void()> action, bool swallow = false);
+// Return moves the focus along `chain`; the last field leads to the first.
+void returnChain(const QList<QWidget *> &chain);
+
+enum class KeyFilter { Digits, Money };
+// Swallows every key but digits, "," (Money), Backspace, Delete, Left and
+// Right. With `returnTarget`, Return first moves the focus there; without one,
+// Return is swallowed like any other key.
+void installKeyFilter(QWidget *field, KeyFilter filter, QWidget *returnTarget = nullptr);
+
+// Runs `handler` on each key press of `field`; a true result swallows the key.
+void onKeyPress(QWidget *field, std::function<bool(int key, const QString &text)> handler);
+// Runs `handler` after each key release of `field`.
+void onKeyRelease(QWidget *field, std::function<void()> handler);
+
+// ---- fonts -------------------------------------------------------------------
+
+// Maps the program's font names (Verdana, Tahoma, Arial, Courier New) to
+// installed metric-compatible families. Called once at start.
+void installFontSubstitutions();
+
+} // namespace kit

@@ -1,0 +1,77 @@
+#include "support/Fakes.h"
+
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "platform/FileChooser.h"
+#include "platform/Modal.h"
+#include "platform/Opener.h"
+
+#include <QDialog>
+
+FakeMessages::FakeMessages() { platform::setMessageService(this); }
+FakeMessages::~FakeMessages() { platform::setMessageService(nullptr); }
+
+bool FakeMessages::show(QWidget *, platform::MessageKind kind, const QString &text)
+{
+    RecordedMessage m{kind, text};
+    messages.append(m);
+    if (onShow)
+        onShow(m);
+    return answers.isEmpty() ? true : answers.takeFirst();
+}
+
+std::optional<QString> FakeMessages::prompt(QWidget *, const QString &, const QString &,
+                                            const QString &)
+{
+    return prompts.isEmpty() ? std::nullopt : prompts.takeFirst();
+}
+
+FakeModal::FakeModal()
+{
+    platform::setModalRunner([this](QDialog *dialog) {
+        const QString name = QString::fromLatin1(dialog->metaObject()->className());
+        shown.append(name);
+        objectNamesSeen.append(dialog->objectName());
+        const auto handler = handlers.value(name);
+        if (handler) {
+            dialog->show();
+            handler(dialog);
+        }
+        const int result = dialog->result();
+        if (dialog->isVisible())
+            dialog->reject();
+        return result;
+    });
+}
+FakeModal::~FakeModal() { platform::setModalRunner({}); }
+
+void FakeModal::on(const QString &className, std::function<void(QDialog *)> handler)
+{
+    handlers.insert(className, std::move(handler));
+}
+
+FakeOpener::FakeOpener()
+{
+    platform::setOpener([this](const QString &t) { targets.append(t); });
+}
+FakeOpener::~FakeOpener() { platform::setOpener({}); }
+
+FakeFileChooser::FakeFileChooser()
+{
+    platform::setFileChooser([this](QWidget *, const QString &, const QString &, const QString &) {
+        ++calls;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+}
+FakeFileChooser::~FakeFileChooser() { platform::setFileChooser({}); }
+
+TempProgramFolder::TempProgramFolder() : dir(std::make_unique<QTemporaryDir>())
+{
+    ProgramFolder::setOverride(dir->path());
+}
+TempProgramFolder::~TempProgramFolder() { ProgramFolder::setOverride(QString()); }
+
+QString TempProgramFolder::path() const { return dir->path() + QLatin1Char('/'); }
+
+FixedClock::FixedClock(const QDateTime &when) { Clock::setFixed(when); }
+FixedClock::~FixedClock() { Clock::setFixed(QDateTime()); }

@@ -1,0 +1,102 @@
+#pragma once
+// Fakes for the platform seams: message boxes, modal showing, the system
+// opener, the file chooser, the clock and the program folder.
+
+#include "platform/Messages.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+struct RecordedMessage
+{
+    platform::MessageKind kind;
+    QString text;
+};
+
+// Records every message; answers OK/Yes unless told otherwise.
+class FakeMessages : public platform::MessageService
+{
+public:
+    FakeMessages();
+    ~FakeMessages() override;
+
+    bool show(QWidget *parent, platform::MessageKind kind, const QString &text) override;
+    std::optional<QString> prompt(QWidget *parent, const QString &title, const QString &label,
+                                  const QString &initial) override;
+
+    QList<RecordedMessage> messages;
+    QList<bool> answers;                    // consumed in order; default true
+    QList<std::optional<QString>> prompts;  // consumed in order; default nullopt
+    // Runs while a box is "open": lets a test see the state at that moment.
+    std::function<void(const RecordedMessage &)> onShow;
+
+    int count() const { return messages.size(); }
+    RecordedMessage last() const { return messages.isEmpty() ? RecordedMessage{} : messages.last(); }
+    void clear() { messages.clear(); }
+};
+
+// Modal showing by handler: the test registers what to do with each dialog
+// class (by its class name); the dialog is closed afterwards if still open.
+// A dialog without a handler is recorded and closed at once.
+class FakeModal
+{
+public:
+    FakeModal();
+    ~FakeModal();
+
+    void on(const QString &className, std::function<void(QDialog *)> handler);
+    QStringList shown;  // class names in the order shown
+    QStringList objectNamesSeen;
+
+private:
+    QHash<QString, std::function<void(QDialog *)>> handlers;
+};
+
+// Records every target handed to the system opener.
+class FakeOpener
+{
+public:
+    FakeOpener();
+    ~FakeOpener();
+    QStringList targets;
+};
+
+// Answers the file chooser from a script.
+class FakeFileChooser
+{
+public:
+    FakeFileChooser();
+    ~FakeFileChooser();
+    QStringList answers;  // consumed in order; empty means cancelled
+    int calls = 0;
+};
+
+// A temporary program folder for one test; restored when destroyed.
+class TempProgramFolder
+{
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const;  // with trailing "/"
+    QString file(const QString &name) const { return path() + name; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+// Pins the clock for one test.
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime &when);
+    ~FixedClock();
+};
