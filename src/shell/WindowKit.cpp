@@ -1,0 +1,376 @@
+#include "shell/WindowKit.h"
+
+#include "common/TextRoutines.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+
+namespace kit {
+namespace {
+
+// One small event filter per behaviour, owned by the watched object.
+class Filter : public QObject
+{
+public:
+    using Fn = std::function<bool(QObject *, QEvent *)>;
+    Filter(QObject *watched, Fn fn) : QObject(watched), m_fn(std::move(fn))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_fn(watched, event); }
+
+private:
+    Fn m_fn;
+};
+
+void watch(QObject *watched, Filter::Fn fn) { new Filter(watched, std::move(fn)); }
+
+// An editable combo box types into its line edit: key and focus handlers must
+// see that too.
+QList<QObject *> keyTargets(QWidget *field)
+{
+    QList<QObject *> targets{field};
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        targets.append(combo->lineEdit());
+    return targets;
+}
+
+bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+const char *const HintProperty = "kitHint";
+
+void centre(QWidget *window, Placement placement)
+{
+    QRect area;
+    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (placement == Placement::OwnerCentre && owner && owner->isVisible()) {
+        area = owner->frameGeometry();
+    } else {
+        QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+// ---- windows -------------------------------------------------------------
+
+void setupWindow(QWidget *window, const QString &caption, Placement placement)
+{
+    window->setWindowTitle(QLatin1Char(' ') + caption);
+    if (placement == Placement::Maximised) {
+        window->setWindowFlags(Qt::Window);
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    } else {
+        const Qt::WindowType kind = qobject_cast<QDialog *>(window) ? Qt::Dialog : Qt::Window;
+        window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+    watch(window, [window, placement](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Show) {
+            if (placement == Placement::Maximised)
+                window->setWindowState(window->windowState() | Qt::WindowMaximized);
+            else
+                centre(window, placement);
+        }
+        return false;
+    });
+}
+
+QWidget *addContainer(QWidget *window, const QSize &size, bool centred)
+{
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(size);
+    auto place = [window, panel, centred]() {
+        if (!centred) {
+            panel->move(0, 0);
+            return;
+        }
+        const int x = qMax(0, (window->width() - panel->width()) / 2);
+        const int y = qMax(0, (window->height() - panel->height()) / 2);
+        panel->move(x, y);
+    };
+    const bool mainWindow = window->windowState() & Qt::WindowMaximized;
+    if (mainWindow)
+        window->setMinimumSize(size);
+    else
+        window->setFixedSize(size);
+    place();
+    watch(window, [place](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place();
+        return false;
+    });
+    return panel;
+}
+
+void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::StretchToDeviceMode);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    QPalette palette = w->palette();
+    palette.setBrush(QPalette::Window, gradient);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+// ---- controls ------------------------------------------------------------
+
+QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
+                                  const QString &svgResource, const QRect &geometry)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(svgResource));
+    button->setIconSize(geometry.size());
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    setHandCursor(button);
+    return button;
+}
+
+void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
+
+// ---- focus frame -----------------------------------------------------------
+
+QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
+{
+    QString name = control->objectName();
+    if (name.startsWith(QLatin1String("txt")))
+        name = name.mid(3);
+    auto *frame = new QFrame(control->parentWidget());
+    frame->setObjectName(QStringLiteral("eff") + name);
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#%1 { background: #FFFF40; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, "
+        "y2:1, stop:0 #FFFF00, stop:1 #FFFFFF); border-radius: 3px; }")
+                             .arg(frame->objectName()));
+    auto place = [frame, control]() {
+        frame->setGeometry(control->geometry().adjusted(-4, -4, 4, 4));
+        frame->stackUnder(control);
+    };
+    place();
+    frame->hide();
+    for (QObject *target : keyTargets(control)) {
+        watch(target, [frame, control, place, onExit](QObject *watched, QEvent *event) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (watched == control)
+                    place();
+                break;
+            case QEvent::FocusIn:
+                place();
+                frame->show();
+                break;
+            case QEvent::FocusOut: {
+                // Leaving for a message box or another application is not
+                // leaving the field.
+                const auto reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                    break;
+                if (control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
+                    break;
+                frame->hide();
+                if (onExit)
+                    onExit();
+                break;
+            }
+            default:
+                break;
+            }
+            return false;
+        });
+    }
+    return frame;
+}
+
+// ---- status line hints -----------------------------------------------------
+
+QLabel *addStatusLine(QWidget *parent, const QString &readyText, const QRect &geometry)
+{
+    auto *label = new QLabel(readyText, parent);
+    label->setObjectName(QStringLiteral("panInfo"));
+    label->setGeometry(geometry);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(12);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel#panInfo { color: white; background: transparent; }"));
+    return label;
+}
+
+void setHint(QWidget *control, QLabel *panInfo, const QString &hint)
+{
+    control->setProperty(HintProperty, hint);
+    control->setMouseTracking(true);
+    watch(control, [panInfo, hint](QObject *, QEvent *event) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            panInfo->setText(hint);
+        return false;
+    });
+}
+
+void clearsHint(QWidget *background, QLabel *panInfo)
+{
+    background->setMouseTracking(true);
+    watch(background, [background, panInfo](QObject *, QEvent *event) {
+        if (event->type() != QEvent::MouseMove)
+            return false;
+        // A move over a hinted control reaches the background too when the
+        // control does not take mouse moves itself; that one keeps its hint.
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        for (QWidget *w = background->childAt(pos); w && w != background; w = w->parentWidget()) {
+            if (w->property(HintProperty).isValid())
+                return false;
+        }
+        panInfo->setText(QString());
+        return false;
+    });
+}
+
+// ---- link texts --------------------------------------------------------------
+
+QColor linkColour() { return QColor(0x00, 0x00, 0x8B); }
+QColor linkPressedColour() { return QColor(0xFF, 0xA5, 0x00); }
+
+void makeLink(QLabel *link, QWidget *picture, std::function<void()> action)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(14);
+    font.setUnderline(true);
+    link->setFont(font);
+    auto colour = [link](const QColor &c) {
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, c);
+        link->setPalette(palette);
+    };
+    colour(linkColour());
+    for (QWidget *w : {static_cast<QWidget *>(link), picture}) {
+        if (!w)
+            continue;
+        setHandCursor(w);
+        watch(w, [w, colour, action](QObject *, QEvent *event) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                colour(linkPressedColour());
+            } else if (event->type() == QEvent::MouseButtonRelease) {
+                colour(linkColour());
+                const auto *mouse = static_cast<QMouseEvent *>(event);
+                if (w->rect().contains(mouse->position().toPoint()) && action)
+                    action();
+                return true;
+            }
+            return false;
+        });
+    }
+}
+
+// ---- enabled-button rule ---------------------------------------------------
+
+void bindEnabledRule(QWidget *button, const QList<QLineEdit *> &edits, bool changeOnly)
+{
+    auto update = [button, edits]() {
+        bool filled = true;
+        for (QLineEdit *edit : edits)
+            filled = filled && !TrimText(edit->text()).isEmpty();
+        button->setEnabled(filled);
+    };
+    update();
+    for (QLineEdit *edit : edits) {
+        QObject::connect(edit, &QLineEdit::textChanged, button, update);
+        if (!changeOnly)
+            onKeyRelease(edit, update);
+    }
+}
+
+// ---- keys --------------------------------------------------------------------
+
+void onKeyPress(QWidget *field, std::function<bool(int key, const QString &text)> handler)
+{
+    for (QObject *target : keyTargets(field)) {
+        watch(target, [handler](QObject *, QEvent *event) {
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            const auto *key = static_cast<QKeyEvent *>(event);
+            return handler(key->key(), key->text());
+        });
+    }
+}
+
+void onKeyRelease(QWidget *field, std::function<void()> handler)
+{
+    for (QObject *target : keyTargets(field)) {
+        watch(target, [handler](QObject *, QEvent *event) {
+            if (event->type() == QEvent::KeyRelease)
+                handler();
+            return false;
+        });
+    }
+}
+
+void onReturn(QWidget *field, std::function<void()> action, bool swallow)
+{
+    onKeyPress(field, [action, swallow](int key, const QString &) {
+        if (!isReturn(key))
+            return false;
+        action();
+        return swallow;
+    });
+}
+
+void returnChain(const QList<QWidget *> &chain)
+{
+    for (int i = 0; i < chain.size(); ++i) {
+        QWidget *next = chain.at((i + 1) % chain.size());
+        // Swallowed so that a dialog's default button never sees it: moving
+        // on is all Return does in a chain.
+        onReturn(chain.at(i), [next]() { next->setFocus(Qt::TabFocusReason); }, true);
+    }
+}
+
+void installKeyFilter(QWidget *field, KeyFilter filter, QWidget *returnTarget)
+{
+    onKeyPress(field, [filter, returnTarget](int key, const QString &text) {
+        if (returnTarget && isReturn(key)) {
+            returnTarget->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // Tab and Shift+Tab belong to the window.
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return false;
+        const bool pass = filter == KeyFilter::Money ? MoneyKeyFilter(key, text)
+                                                     : DigitKeyFilter(key, text);
+        return !pass;
+    });
+}
+
+// ---- fonts -------------------------------------------------------------------
+
+void installFontSubstitutions()
+{
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+} // namespace kit
