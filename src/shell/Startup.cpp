@@ -4,6 +4,7 @@
 #include "common/FormatSettings.h"
 #include "shell/Globals.h"
 #include "shell/WindowKit.h"
+#include "workers/Istruttori.h"
 
 namespace Startup {
 
@@ -21,8 +22,13 @@ void createWindows()
     // Creation order: login, start screen, password change, worker editor,
     // year chooser, project editor, cost summary parameters. Dialogs are made
     // fresh for each use, so none is created here.
+    frmIstruttori = new TfrmIstruttori;
 }
 
-void destroyWindows() {}
+void destroyWindows()
+{
+    delete frmIstruttori;
+    frmIstruttori = nullptr;
+}
 
 } // namespace Startup

@@ -1,0 +1,830 @@
+#include "workers/Istruttori.h"
+
+#include "common/CallerTags.h"
+#include "common/Clock.h"
+#include "common/FormatSettings.h"
+#include "common/RecordFile.h"
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "platform/Modal.h"
+#include "shell/Globals.h"
+#include "shell/WindowKit.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <array>
+#include <functional>
+
+namespace {
+
+using Field = WorkerRecord::Field;
+
+// What a field does with keys besides following the Return chain.
+enum KeyRule : unsigned {
+    Chain = 0,
+    Upper = 1u << 0,        // trimmed and upper-cased at every key release
+    Trim = 1u << 1,         // trimmed at every key release
+    Digits = 1u << 2,       // digit key filter
+    Money = 1u << 3,        // amount key filter, normalised when left
+    ZeroWhenEmpty = 1u << 4 // "0" when left empty
+};
+
+enum Section { Left, Right };
+
+struct FieldRow
+{
+    QLineEdit *TfrmIstruttori::*edit; // one of edit and combo is set
+    QComboBox *TfrmIstruttori::*combo;
+    const char *name;
+    const char *caption;
+    int maxLength;
+    Section section;
+    int row;   // 1-based, from the top of the section
+    int x;     // inside the section
+    int width;
+    unsigned keys;
+    bool redCaption;
+};
+
+#define EDIT(member) &TfrmIstruttori::member, nullptr, #member
+#define COMBO(member) nullptr, &TfrmIstruttori::member, #member
+
+// The 45 input controls in tab order, which is also the Return chain and the
+// record order (row i shows WorkerRecord field i). Maximum lengths equal the
+// record widths but for txtRata, which takes 15 characters like txtTotale.
+const std::array<FieldRow, 45> kFields = {{
+    {EDIT(txtCognome), "Cognome:", 50, Left, 1, 12, 170, Chain, false},
+    {EDIT(txtNome), "Nome:", 50, Left, 1, 190, 160, Chain, false},
+    {EDIT(txtCodFisc), "Codice fiscale:", 16, Left, 1, 358, 174, Upper, false},
+    {EDIT(txtSesso), "Sesso:", 1, Left, 2, 12, 36, Upper, false},
+    {EDIT(txtDataNasc), "Data di nascita:", 10, Left, 2, 56, 112, Chain, false},
+    {EDIT(txtComuneNasc), "Comune di nascita:", 50, Left, 2, 176, 148, Chain, false},
+    {COMBO(txtProvNasc), "Prov.", 2, Left, 2, 332, 62, Upper, false},
+    {EDIT(txtIva), "Partita IVA:", 11, Left, 2, 402, 130, Digits, false},
+    {EDIT(txtIndirizzo), "Via e numero civico:", 50, Left, 3, 12, 222, Chain, false},
+    {EDIT(txtCap), "CAP:", 5, Left, 3, 242, 66, Chain, false},
+    {EDIT(txtComuneRes), "Comune di residenza:", 50, Left, 3, 316, 176, Chain, false},
+    {COMBO(txtProvRes), "Prov.", 2, Left, 3, 500, 62, Upper, false},
+    {EDIT(txtStato), "Stato civile:", 50, Left, 4, 12, 160, Chain, false},
+    {EDIT(txtFamiliari), "Giorni e orari disponibilità:", 250, Left, 4, 180, 340, Chain, false},
+    {EDIT(txtRecapito), "Recapito preferenziale:", 50, Left, 5, 12, 180, Chain, false},
+    {EDIT(txtTelCasa), "Tel. casa:", 50, Left, 5, 200, 176, Chain, false},
+    {EDIT(txtTelCel), "Tel. cellulare:", 50, Left, 5, 384, 178, Chain, false},
+    {EDIT(txtTelUff), "Tel. ufficio:", 50, Left, 6, 12, 180, Chain, false},
+    {EDIT(txtFax), "Fax:", 50, Left, 6, 200, 150, Chain, false},
+    {EDIT(txtEmail), "E-mail:", 50, Left, 6, 358, 174, Trim, false},
+    {EDIT(txtQualifiche), "Qualifica principale:", 250, Left, 7, 12, 300, Chain, false},
+    {EDIT(txtProfessione), "Altri titoli:", 50, Left, 7, 320, 200, Chain, false},
+    {EDIT(txtIban), "IBAN:", 27, Left, 8, 12, 320, Upper, false},
+    {EDIT(txtIntestatario), "Intestatario C/C:", 50, Left, 8, 366, 196, Chain, false},
+    {EDIT(txtBanca), "Banca:", 50, Left, 9, 12, 196, Chain, false},
+    {EDIT(txtCarta), "Carta di credito n.", 50, Left, 9, 216, 196, Digits, false},
+    {EDIT(txtScadeCarta), "Scadenza:", 10, Left, 9, 446, 116, Chain, false},
+    {EDIT(txtProdotti), "Equipaggiamento assegnato:", 250, Left, 10, 12, 508, Chain, false},
+    {EDIT(txtPagamento), "Modalità di pagamento:", 120, Left, 11, 12, 250, Chain, false},
+    {EDIT(txtNote), "Note:", 250, Left, 11, 270, 250, Chain, false},
+    {EDIT(txtTipoDoc), "Tipo di documento:", 50, Right, 1, 12, 300, Chain, false},
+    {EDIT(txtNumDoc), "Numero:", 50, Right, 2, 12, 300, Chain, false},
+    {EDIT(txtEnteRil), "Ente di rilascio:", 50, Right, 3, 12, 300, Chain, false},
+    {EDIT(txtDataRil), "Data di rilascio:", 10, Right, 4, 12, 140, Chain, false},
+    {EDIT(txtDataSca), "Data di scadenza:", 10, Right, 4, 172, 140, Chain, false},
+    {EDIT(txtCodice), "Mansione:", 30, Right, 5, 12, 300, Chain, false},
+    {EDIT(txtCategoria), "Categoria:", 50, Right, 6, 12, 300, Chain, false},
+    {EDIT(txtZona), "Livello:", 50, Right, 7, 12, 300, Chain, false},
+    {EDIT(txtAcquisto), "Tipo contratto:", 50, Right, 8, 12, 300, Chain, false},
+    {EDIT(txtDecorrenza), "Data assunzione:", 10, Right, 9, 12, 140, Chain, false},
+    {EDIT(txtScadenza), "Prossima scadenza:", 10, Right, 9, 172, 140, Chain, true},
+    {EDIT(txtPreavviso), "Giorni di preavviso:", 3, Right, 10, 12, 140, Digits | ZeroWhenEmpty, true},
+    {EDIT(txtTotale), "Compenso totale: €", 15, Right, 10, 172, 180, Money, false},
+    {EDIT(txtFrazionamento), "Frazionamento:", 50, Right, 11, 12, 140, Chain, false},
+    {EDIT(txtRata), "Importo rata: €", 15, Right, 11, 172, 180, Money, false},
+}};
+
+#undef EDIT
+#undef COMBO
+
+// Geometry of the record panel: a row is a caption and an edit below it.
+constexpr int kRowTop = 10;
+constexpr int kRowPitch = 52;
+constexpr int kCaptionHeight = 15;
+constexpr int kEditOffset = 19; // from the row's top to the edit's top
+constexpr int kEditHeight = 24;
+
+int rowTop(int row) { return kRowTop + (row - 1) * kRowPitch; }
+
+// The buttons that sit right of their field.
+struct FieldButton
+{
+    QAbstractButton *TfrmIstruttori::*button;
+    const char *name;
+    QLineEdit *TfrmIstruttori::*field;
+    const char *picture;
+    const char *hint;
+    void (TfrmIstruttori::*click)();
+};
+
+const std::array<FieldButton, 5> kFieldButtons = {{
+    {&TfrmIstruttori::btnCodFisc, "btnCodFisc", &TfrmIstruttori::txtCodFisc, "lav_controlla.svg",
+     "Controlla il codice fiscale.", &TfrmIstruttori::btnCodFiscClick},
+    {&TfrmIstruttori::btnIva, "btnIva", &TfrmIstruttori::txtIva, "lav_controlla.svg",
+     "Controlla il numero di partita IVA.", &TfrmIstruttori::btnIvaClick},
+    {&TfrmIstruttori::btnEmail, "btnEmail", &TfrmIstruttori::txtEmail, "lav_email.svg",
+     "Invia una e-mail all'indirizzo indicato.", &TfrmIstruttori::btnEmailClick},
+    {&TfrmIstruttori::btnIban, "btnIban", &TfrmIstruttori::txtIban, "lav_controlla.svg",
+     "Controlla l'IBAN.", &TfrmIstruttori::btnIbanClick},
+    {&TfrmIstruttori::btnCarta, "btnCarta", &TfrmIstruttori::txtCarta, "lav_controlla.svg",
+     "Controlla il numero di carta di credito.", &TfrmIstruttori::btnCartaClick},
+}};
+
+// The tool bar: groups of picture buttons on white rectangles.
+struct ToolButton
+{
+    QAbstractButton *TfrmIstruttori::*button;
+    const char *name;
+    const char *picture;
+    int width;
+    const char *hint;
+    void (TfrmIstruttori::*click)(); // nullptr: the window it opens is not there yet
+};
+
+struct ToolGroup
+{
+    QFrame *TfrmIstruttori::*frame;
+    const char *name;
+    int x;
+    std::vector<ToolButton> buttons;
+};
+
+constexpr int kToolTop = 6;
+constexpr int kToolHeight = 56;
+constexpr int kToolButtonSize = 48;
+constexpr int kPositionWidth = 56;
+
+const std::vector<ToolGroup> &toolGroups()
+{
+    using T = TfrmIstruttori;
+    static const std::vector<ToolGroup> groups = {
+        {&T::shpNuovo, "shpNuovo", 8,
+         {{&T::cmdNuovo, "cmdNuovo", "lav_nuovo.svg", 48,
+           "Prepara la schermata per la registrazione di una nuova scheda.", &T::cmdNuovoClick},
+          {&T::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
+           &T::cmdSalvaClick},
+          {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", nullptr}}},
+        {&T::shpFile, "shpFile", 172,
+         {{&T::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
+           &T::cmdFileClick}}},
+        {&T::shpStampa, "shpStampa", 300,
+         {{&T::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
+           "Visualizza l'anteprima di stampa della scheda corrente.", nullptr},
+          {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", nullptr}}},
+        {&T::shpRecord, "shpRecord", 490,
+         {{&T::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
+           &T::cmdPrimoClick},
+          {&T::cmdIndietro, "cmdIndietro", "lav_indietro.svg", 40,
+           "Visualizza la scheda precedente in archivio.", &T::cmdIndietroClick},
+          // lblPosizione sits here, between the two pairs of arrows
+          {&T::cmdAvanti, "cmdAvanti", "lav_avanti.svg", 40,
+           "Visualizza la scheda successiva in archivio.", &T::cmdAvantiClick},
+          {&T::cmdUltimo, "cmdUltimo", "lav_ultimo.svg", 40, "Visualizza l'ultima scheda in archivio.",
+           &T::cmdUltimoClick}}},
+        {&T::shpRiepiloghi, "shpRiepiloghi", 754,
+         {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
+           "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
+          {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
+           "Visualizza il riepilogo dei contratti in scadenza o scaduti.", nullptr}}},
+        {&T::shpEsci, "shpEsci", 879,
+         {{&T::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
+           &T::cmdGuidaClick},
+          {&T::cmdEsci, "cmdEsci", "lav_esci.svg", 48, "Esci da questa schermata di lavoro.",
+           &T::cmdEsciClick}}},
+    };
+    return groups;
+}
+
+// Pictures without behaviour that mark the parts of the record.
+struct Decoration
+{
+    Section section;
+    const char *name;
+    const char *picture;
+    int x;
+    int row;
+};
+
+const std::array<Decoration, 6> kDecorations = {{
+    {Left, "imgLavoratore", "lav_lavoratore.svg", 528, 4},
+    {Left, "imgTelefono", "lav_telefono.svg", 528, 7},
+    {Left, "imgCarta", "lav_carta.svg", 528, 10},
+    {Left, "imgNote", "lav_note.svg", 528, 11},
+    {Right, "imgDocumento", "lav_documento.svg", 326, 2},
+    {Right, "imgAgente", "lav_agente.svg", 326, 6},
+}};
+
+constexpr QSize kDesignClient(1016, 713);
+constexpr QSize kContainer(995, 692);
+const QColor kTopColour(157, 181, 202);
+const QColor kContainerColour(200, 214, 227);
+const QColor kStatusColour(48, 48, 221);
+const QColor kSeparatorColour(65, 105, 225); // royal blue
+
+// The record number that lblPosizione holds; anything else is a damaged
+// state that the archive guard reports.
+qint64 recordNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = TrimText(text).toLongLong(&ok);
+    if (!ok || n < 1)
+        throw ArchiveError("no record number on screen");
+    return n;
+}
+
+const QString kLfCrLfCr = QStringLiteral("\n\r\n\r");
+
+// The help window's title and text: eight paragraphs joined by CR LF CR LF.
+const QString kHelpTitle = QStringLiteral("Applicazione Anagrafica Lavoratori.");
+
+QString helpText()
+{
+    const QStringList paragraphs = {
+        QStringLiteral(
+            "L'applicazione Anagrafica Lavoratori archivia i dati dei dipendenti e di tutti coloro che "
+            "collaborano con l'organizzazione alla realizzazione dei progetti. Dalla scheda di ogni "
+            "lavoratore è possibile inviare una e-mail e controllare il codice fiscale, la partita IVA, "
+            "il numero di carta di credito e l'IBAN. I dati dei lavoratori possono essere importati "
+            "durante la pianificazione dei progetti per indicare il responsabile di un progetto e il suo "
+            "recapito telefonico preferenziale."),
+        QStringLiteral(
+            "Ogni scheda raccoglie la mansione, la categoria, il livello professionale, la qualifica "
+            "principale e gli altri titoli, l'indirizzo, i giorni e gli orari di disponibilità, i numeri "
+            "di telefono di casa, dell'ufficio e del cellulare, il fax, l'indirizzo e-mail, il recapito "
+            "preferenziale, il codice fiscale, la partita IVA, il documento di riconoscimento, il numero "
+            "della carta di credito con la sua scadenza, l'IBAN, l'equipaggiamento assegnato e la "
+            "modalità di pagamento. Nel campo Note si può annotare qualsiasi altra informazione."),
+        QStringLiteral(
+            "Per ogni lavoratore si registrano anche i dati del contratto: la data di assunzione e la "
+            "prossima scadenza, così da ricordare al lavoratore di sottoscrivere il nuovo contratto; il "
+            "compenso totale e l'importo di una rata, il frazionamento dei pagamenti e con quanti giorni "
+            "di anticipo si desidera essere avvisati. Un clic sull'icona con il segnale di pericolo "
+            "visualizza e stampa l'elenco dei contratti in scadenza o già scaduti."),
+        QStringLiteral(
+            "Con Allega file si possono allegare alla scheda di ogni lavoratore tre file di qualsiasi "
+            "tipo, ad esempio il contratto di assunzione o la scansione del documento di "
+            "riconoscimento."),
+        QStringLiteral(
+            "Per inserire una nuova scheda fare clic su Nuovo, compilare i campi e premere Salva: alcuni "
+            "campi sono obbligatori. Per aggiornare una scheda basta richiamarla, modificarla e premere "
+            "Salva. Una scheda si richiama con la ricerca, con le frecce che portano alla scheda "
+            "precedente e a quella successiva, oppure con i pulsanti che portano alla prima e "
+            "all'ultima."),
+        QStringLiteral(
+            "I pulsanti accanto ai campi controllano il codice fiscale, il numero di carta di credito, "
+            "l'IBAN e la partita IVA; per una partita IVA corretta viene indicato anche l'ufficio "
+            "provinciale che l'ha rilasciata. Il pulsante accanto al campo E-mail avvia il programma di "
+            "posta elettronica del computer con il destinatario già compilato."),
+        QStringLiteral(
+            "Trova cerca le schede con chiavi parziali (una o più parole consecutive contenute nei campi "
+            "di testo) e con uno o più filtri alla volta: ad esempio tutti i lavoratori con determinate "
+            "note o disponibili in certi giorni od orari. I risultati della ricerca si possono "
+            "stampare."),
+        QStringLiteral(
+            "L'intero archivio dei lavoratori può essere esportato in Microsoft Excel e ogni singola "
+            "scheda può essere stampata su carta."),
+    };
+    return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}
+
+QFrame *addRectangle(QWidget *parent, const char *name, const QRect &geometry, const QColor &fill,
+                     const QColor &border = QColor())
+{
+    auto *frame = kit::named(new QFrame(parent), QString::fromLatin1(name));
+    frame->setGeometry(geometry);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3; border-radius: %4px; }")
+                             .arg(QString::fromLatin1(name), fill.name(),
+                                  border.isValid() ? QStringLiteral("1px solid ") + border.name()
+                                                   : QStringLiteral("none"),
+                                  border.isValid() ? QStringLiteral("4") : QStringLiteral("0")));
+    return frame;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// window
+
+TfrmIstruttori::TfrmIstruttori(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmIstruttori"));
+    FormatSettings::apply();
+
+    kit::setupWindow(this, QStringLiteral("Corvalume - Anagrafica Lavoratori"), kit::Placement::Maximised);
+    resize(kDesignClient);
+    kit::setGradientBackground(this, kTopColour, Qt::white);
+    panContainer = kit::addContainer(this, kContainer);
+    shpContainer = addRectangle(panContainer, "shpContainer", QRect(QPoint(0, 0), kContainer),
+                                kContainerColour);
+
+    buildToolBar();
+    buildRecordPanel();
+    buildStatusLine();
+    attachFieldBehaviour();
+
+    // The attachment slots of the record on screen, never shown.
+    QLabel *TfrmIstruttori::*const attachments[] = {&TfrmIstruttori::lblFile01, &TfrmIstruttori::lblFile02,
+                                              &TfrmIstruttori::lblFile03, &TfrmIstruttori::lblDesc01,
+                                              &TfrmIstruttori::lblDesc02, &TfrmIstruttori::lblDesc03};
+    const char *const slotNames[] = {"lblFile01", "lblFile02", "lblFile03",
+                                     "lblDesc01", "lblDesc02", "lblDesc03"};
+    for (int i = 0; i < 6; ++i) {
+        this->*attachments[i] = kit::named(new QLabel(panContainer), QString::fromLatin1(slotNames[i]));
+        (this->*attachments[i])->hide();
+    }
+
+    kit::clearsHint(this, panInfo);
+    for (QWidget *background : {panContainer, static_cast<QWidget *>(shpContainer), panRecord,
+                                static_cast<QWidget *>(shpNuovo), static_cast<QWidget *>(shpFile),
+                                static_cast<QWidget *>(shpStampa), static_cast<QWidget *>(shpRecord),
+                                static_cast<QWidget *>(shpRiepiloghi), static_cast<QWidget *>(shpEsci),
+                                static_cast<QWidget *>(shpSezione01), static_cast<QWidget *>(shpSezione02),
+                                static_cast<QWidget *>(shpSepara01), static_cast<QWidget *>(shpSepara02),
+                                static_cast<QWidget *>(shpSepara03), static_cast<QWidget *>(shpSepara04)})
+        kit::clearsHint(background, panInfo);
+}
+
+TfrmIstruttori::~TfrmIstruttori() = default;
+
+void TfrmIstruttori::buildToolBar()
+{
+    for (const ToolGroup &group : toolGroups()) {
+        int width = 8;
+        for (const ToolButton &b : group.buttons)
+            width += b.width + 2;
+        if (group.frame == &TfrmIstruttori::shpRecord)
+            width += kPositionWidth + 2;
+        width += 6;
+        this->*group.frame = addRectangle(panContainer, group.name,
+                                          QRect(group.x, kToolTop, width, kToolHeight), Qt::white,
+                                          QColor(150, 170, 190));
+        int x = 8;
+        for (const ToolButton &b : group.buttons) {
+            if (b.button == &TfrmIstruttori::cmdAvanti) {
+                lblPosizione = kit::named(new QLabel(this->*group.frame), QStringLiteral("lblPosizione"));
+                lblPosizione->setGeometry(x, 4, kPositionWidth, kToolHeight - 8);
+                lblPosizione->setAlignment(Qt::AlignCenter);
+                QFont bold = lblPosizione->font();
+                bold.setFamily(QStringLiteral("Verdana"));
+                bold.setBold(true);
+                bold.setPixelSize(16);
+                lblPosizione->setFont(bold);
+                x += kPositionWidth + 2;
+            }
+            QAbstractButton *button = kit::addPictureButton(
+                this->*group.frame, QString::fromLatin1(b.name),
+                QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture),
+                QRect(x, (kToolHeight - kToolButtonSize) / 2, b.width, kToolButtonSize));
+            // A picture never takes the focus: the field being typed in keeps
+            // it, as it does for the record operations.
+            button->setFocusPolicy(Qt::NoFocus);
+            this->*b.button = button;
+            if (b.click)
+                connect(button, &QAbstractButton::clicked, this, b.click);
+            x += b.width + 2;
+        }
+    }
+}
+
+void TfrmIstruttori::buildRecordPanel()
+{
+    const int panelTop = kToolTop + kToolHeight + 6;
+    const int panelHeight = rowTop(12) + 4;
+    panRecord = kit::named(new QWidget(panContainer), QStringLiteral("panRecord"));
+    panRecord->setGeometry(8, panelTop, kContainer.width() - 16, panelHeight);
+
+    const int leftWidth = 576;
+    shpSezione01 = addRectangle(panRecord, "shpSezione01", QRect(0, 0, leftWidth, panelHeight), Qt::white);
+    shpSezione02 = addRectangle(panRecord, "shpSezione02",
+                                QRect(leftWidth + 8, 0, panRecord->width() - leftWidth - 8, panelHeight),
+                                Qt::white);
+
+    // Royal blue bars split each section in three: personal data, contacts,
+    // bank data on the left; document, job, contract on the right.
+    const auto bar = [this](QFrame *section, const char *name, int afterRow) {
+        return addRectangle(section, name,
+                            QRect(8, rowTop(afterRow + 1) - 4, section->width() - 16, 3), kSeparatorColour);
+    };
+    shpSepara01 = bar(shpSezione01, "shpSepara01", 4);
+    shpSepara02 = bar(shpSezione01, "shpSepara02", 7);
+    shpSepara03 = bar(shpSezione02, "shpSepara03", 4);
+    shpSepara04 = bar(shpSezione02, "shpSepara04", 8);
+
+    QFont captionFont(QStringLiteral("Verdana"));
+    captionFont.setPixelSize(11);
+    QFont editFont(QStringLiteral("Verdana"));
+    editFont.setPixelSize(14);
+    editFont.setBold(true);
+
+    for (const FieldRow &row : kFields) {
+        QFrame *section = row.section == Left ? shpSezione01 : shpSezione02;
+        const QString name = QString::fromLatin1(row.name);
+        const int top = rowTop(row.row);
+
+        auto *caption = kit::named(new QLabel(QString::fromUtf8(row.caption), section),
+                                   QStringLiteral("lbl") + name.mid(3));
+        caption->setFont(captionFont);
+        caption->setGeometry(row.x, top, row.width + 40, kCaptionHeight);
+        if (row.redCaption)
+            caption->setStyleSheet(QStringLiteral("color: red;"));
+
+        QWidget *control = nullptr;
+        if (row.edit) {
+            auto *edit = new QLineEdit(section);
+            edit->setMaxLength(row.maxLength);
+            this->*row.edit = edit;
+            control = edit;
+        } else {
+            auto *combo = new QComboBox(section);
+            combo->setEditable(true);
+            // Typing picks nothing by itself: what is typed stays as typed,
+            // and Return never adds the text to the list.
+            combo->setCompleter(nullptr);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(provinceCodes());
+            combo->setMaxVisibleItems(16);
+            combo->lineEdit()->setMaxLength(row.maxLength);
+            combo->setCurrentIndex(-1);
+            this->*row.combo = combo;
+            control = combo;
+        }
+        kit::named(control, name);
+        control->setFont(editFont);
+        control->setGeometry(row.x, top + kEditOffset, row.width, kEditHeight);
+    }
+
+    for (const FieldButton &b : kFieldButtons) {
+        QLineEdit *field = this->*b.field;
+        QAbstractButton *button = kit::addPictureButton(
+            field->parentWidget(), QString::fromLatin1(b.name),
+            QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture),
+            QRect(field->geometry().right() + 5, field->y() + 1, 22, 22));
+        button->setFocusPolicy(Qt::NoFocus);
+        this->*b.button = button;
+        connect(button, &QAbstractButton::clicked, this, b.click);
+    }
+
+    for (const Decoration &d : kDecorations) {
+        QFrame *section = d.section == Left ? shpSezione01 : shpSezione02;
+        auto *picture = kit::named(new QLabel(section), QString::fromLatin1(d.name));
+        const int size = d.section == Left ? 34 : 56;
+        picture->setPixmap(QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(d.picture))
+                               .pixmap(QSize(size, size), devicePixelRatioF()));
+        picture->setGeometry(d.x, rowTop(d.row) + (d.section == Left ? 10 : 24), size, size);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+void TfrmIstruttori::buildStatusLine()
+{
+    const int top = panRecord->geometry().bottom() + 6;
+    shpInfo = addRectangle(panContainer, "shpInfo", QRect(8, top, kContainer.width() - 16, 26), kStatusColour);
+    panInfo = kit::addStatusLine(panContainer, QStringLiteral("Pronto per salvare una nuova scheda..."),
+                                 QRect(16, top + 2, kContainer.width() - 32, 22));
+    panInfo->raise();
+}
+
+void TfrmIstruttori::attachFieldBehaviour()
+{
+    QList<QWidget *> chain;
+    for (const FieldRow &row : kFields)
+        chain.append(row.edit ? static_cast<QWidget *>(this->*row.edit) : this->*row.combo);
+    kit::returnChain(chain);
+
+    for (int i = 0; i < int(kFields.size()); ++i) {
+        const FieldRow &row = kFields[size_t(i)];
+        QWidget *control = chain[i];
+        QWidget *next = chain[(i + 1) % chain.size()];
+        QLineEdit *edit = row.edit ? this->*row.edit : (this->*row.combo)->lineEdit();
+
+        if (row.keys & Digits)
+            kit::installKeyFilter(control, kit::KeyFilter::Digits, next);
+        if (row.keys & Money)
+            kit::installKeyFilter(control, kit::KeyFilter::Money, next);
+
+        if (row.keys & (Upper | Trim)) {
+            const bool upper = row.keys & Upper;
+            kit::onKeyRelease(control, [edit, upper] {
+                const QString before = edit->text();
+                QString after = TrimText(before);
+                if (upper)
+                    after = UpperAscii(after);
+                if (after == before)
+                    return;
+                // The caret stays on the character it was on.
+                int leading = 0;
+                while (leading < before.size() && before.at(leading).unicode() <= 32)
+                    ++leading;
+                const int cursor = qBound(0, edit->cursorPosition() - leading, int(after.size()));
+                edit->setText(after);
+                edit->setCursorPosition(cursor);
+            });
+        }
+
+        std::function<void()> onExit;
+        if (row.keys & Money)
+            onExit = [edit] { edit->setText(NormaliseMoneyText(edit->text())); };
+        else if (row.keys & ZeroWhenEmpty)
+            onExit = [edit] {
+                if (TrimText(edit->text()).isEmpty())
+                    edit->setText(QStringLiteral("0"));
+            };
+        kit::addFocusFrame(control, onExit);
+    }
+
+    for (const ToolGroup &group : toolGroups())
+        for (const ToolButton &b : group.buttons)
+            kit::setHint(this->*b.button, panInfo, QString::fromUtf8(b.hint));
+    for (const FieldButton &b : kFieldButtons)
+        kit::setHint(this->*b.button, panInfo, QString::fromUtf8(b.hint));
+}
+
+const QStringList &TfrmIstruttori::provinceCodes()
+{
+    static const QStringList codes = QStringLiteral(
+        "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL CN CO CR CS CT "
+        "CZ EE EN FC FE FG FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS "
+        "MT NA NO NU OG OR OT PA PC PD PE PG PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI "
+        "SO SP SR SS SV TA TE TN TO TP TR TS TV UD VA VB VC VE VI VR VT VV")
+                                         .split(QLatin1Char(' '));
+    return codes;
+}
+
+void TfrmIstruttori::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Every showing starts on a new blank record; a window coming back from
+    // the task bar is not a new showing.
+    if (!event->spontaneous())
+        NewWorkerRecord();
+}
+
+void TfrmIstruttori::closeEvent(QCloseEvent *event)
+{
+    event->accept(); // hidden, never destroyed
+}
+
+// ---------------------------------------------------------------------------
+// the 51 controls of the record
+
+QWidget *TfrmIstruttori::fieldControl(WorkerRecord::Field f) const
+{
+    if (f < int(kFields.size())) {
+        const FieldRow &row = kFields[size_t(f)];
+        return row.edit ? static_cast<QWidget *>(this->*row.edit) : this->*row.combo;
+    }
+    QLabel *const attachments[] = {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03};
+    return attachments[f - int(kFields.size())];
+}
+
+QString TfrmIstruttori::fieldText(WorkerRecord::Field f) const
+{
+    QWidget *control = fieldControl(f);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->currentText();
+    return static_cast<QLabel *>(control)->text();
+}
+
+void TfrmIstruttori::setFieldText(WorkerRecord::Field f, const QString &text)
+{
+    QWidget *control = fieldControl(f);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setEditText(text);
+    else
+        static_cast<QLabel *>(control)->setText(text);
+}
+
+void TfrmIstruttori::NewWorkerRecord()
+{
+    for (int f = WorkerRecord::Surname; f <= WorkerRecord::ContractType; ++f)
+        setFieldText(Field(f), QString());
+    const QString today = DateToText(Clock::today());
+    txtDecorrenza->setText(today);
+    txtScadenza->setText(today);
+    txtPreavviso->setText(QStringLiteral("0"));
+    txtTotale->setText(QStringLiteral("0,00"));
+    txtFrazionamento->clear();
+    txtRata->setText(QStringLiteral("0,00"));
+    for (int f = WorkerRecord::Attachment1Path; f < WorkerRecord::FieldCount; ++f)
+        setFieldText(Field(f), QString());
+    txtProvNasc->setCurrentIndex(-1);
+    txtProvRes->setCurrentIndex(-1);
+    lblPosizione->clear();
+    txtCognome->setFocus();
+}
+
+void TfrmIstruttori::FillWorkerRecord()
+{
+    for (int f = 0; f < WorkerRecord::FieldCount; ++f)
+        WorkerBuffer.set(Field(f), TrimText(fieldText(Field(f))));
+}
+
+void TfrmIstruttori::LoadWorkerIntoEditor(const WorkerRecord &record)
+{
+    for (int f = 0; f < WorkerRecord::FieldCount; ++f)
+        setFieldText(Field(f), TrimText(record.get(Field(f))));
+}
+
+// ---------------------------------------------------------------------------
+// record operations
+
+void TfrmIstruttori::cmdNuovoClick() { NewWorkerRecord(); }
+
+bool TfrmIstruttori::checkBeforeSave()
+{
+    const auto refuse = [this](platform::MessageKind kind, const QString &text, QWidget *focus) {
+        if (kind == platform::MessageKind::Warning)
+            platform::warning(this, text);
+        else
+            platform::plain(this, text);
+        if (focus)
+            focus->setFocus();
+        return false;
+    };
+    using platform::MessageKind;
+
+    if (TrimText(txtCognome->text()).isEmpty())
+        return refuse(MessageKind::Warning,
+                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il "
+                                     "cognome del lavoratore."),
+                      txtCognome);
+    if (TrimText(txtNome->text()).isEmpty())
+        return refuse(MessageKind::Warning,
+                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome "
+                                     "del lavoratore."),
+                      txtNome);
+    if (TrimText(txtDecorrenza->text()).isEmpty())
+        return refuse(MessageKind::Warning,
+                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data "
+                                     "di decorrenza del contratto di assunzione."),
+                      txtDecorrenza);
+    if (TrimText(txtScadenza->text()).isEmpty())
+        return refuse(MessageKind::Warning,
+                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data "
+                                     "di scadenza del contratto di assunzione."),
+                      txtScadenza);
+
+    const QString start = TrimText(txtDecorrenza->text());
+    const QString end = TrimText(txtScadenza->text());
+    const QString askValidDate = kLfCrLfCr + QStringLiteral("Per poter salvare la scheda è necessario "
+                                                            "indicare una data valida nel formato "
+                                                            "gg/mm/aaaa.");
+    if (!IsDate(txtDecorrenza->text()))
+        return refuse(MessageKind::Plain,
+                      QStringLiteral("Attenzione: la data di decorrenza del contratto ") + start +
+                          QStringLiteral(" non esiste.") + askValidDate,
+                      txtDecorrenza);
+    if (!IsDate(txtScadenza->text()))
+        return refuse(MessageKind::Plain,
+                      QStringLiteral("Attenzione: la data di scadenza del contratto ") + end +
+                          QStringLiteral(" non esiste.") + askValidDate,
+                      txtScadenza);
+    if (*TextToDate(txtDecorrenza->text()) > *TextToDate(txtScadenza->text()))
+        return refuse(MessageKind::Plain,
+                      QStringLiteral("Attenzione: la data di scadenza del contratto (") + end +
+                          QStringLiteral(") non può essere anteriore a quella di decorrenza (") + start +
+                          QStringLiteral(").") + kLfCrLfCr +
+                          QStringLiteral("Per poter salvare la scheda è necessario indicare un "
+                                         "intervallo di tempo valido."),
+                      nullptr);
+    if (TrimText(txtPreavviso->text()).isEmpty())
+        return refuse(MessageKind::Warning,
+                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare i giorni "
+                                     "di preavviso."),
+                      txtPreavviso);
+    return true;
+}
+
+void TfrmIstruttori::cmdSalvaClick()
+{
+    if (!checkBeforeSave())
+        return;
+    QString notice;
+    try {
+        const RecordFile archive(WorkerArchivePath(), WorkerRecord::Size);
+        const QString position = TrimText(lblPosizione->text());
+        if (!position.isEmpty()) {
+            const qint64 n = recordNumber(position);
+            FillWorkerRecord();
+            archive.rewrite(n, WorkerBuffer.data());
+            lblPosizione->setText(QString::number(n));
+            notice = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
+                                    "archivio.");
+        } else {
+            FillWorkerRecord();
+            lblPosizione->setText(QString::number(archive.append(WorkerBuffer.data())));
+            notice = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+        }
+    } catch (const std::exception &) {
+        platform::error(this, ArchiveAccessMessage());
+        return;
+    }
+    platform::information(this, notice);
+}
+
+void TfrmIstruttori::showStored(qint64 n)
+{
+    RecordFile(WorkerArchivePath(), WorkerRecord::Size).read(n, WorkerBuffer.data());
+    LoadWorkerIntoEditor(WorkerBuffer);
+    lblPosizione->setText(QString::number(n));
+}
+
+namespace {
+
+enum class Browse { Done, EmptyArchive };
+
+// One navigation step inside the archive guard: `step` gets the number of
+// records and says whether the archive turned out empty.
+void browse(TfrmIstruttori *editor, const std::function<Browse(qint64 count)> &step)
+{
+    Browse outcome = Browse::Done;
+    try {
+        outcome = step(RecordFile(WorkerArchivePath(), WorkerRecord::Size).count());
+    } catch (const std::exception &) {
+        platform::error(editor, ArchiveAccessMessage());
+        return;
+    }
+    if (outcome == Browse::EmptyArchive)
+        platform::information(editor, QStringLiteral("L'archivio non contiene nessuna scheda."));
+}
+
+} // namespace
+
+void TfrmIstruttori::cmdPrimoClick()
+{
+    browse(this, [this](qint64 count) {
+        if (count == 0)
+            return Browse::EmptyArchive;
+        showStored(1);
+        return Browse::Done;
+    });
+}
+
+void TfrmIstruttori::cmdIndietroClick()
+{
+    browse(this, [this](qint64 count) {
+        const QString position = TrimText(lblPosizione->text());
+        if (position == QLatin1String("1"))
+            return Browse::Done;
+        if (count == 0)
+            return Browse::EmptyArchive;
+        showStored(position.isEmpty() ? 1 : recordNumber(position) - 1);
+        return Browse::Done;
+    });
+}
+
+void TfrmIstruttori::cmdAvantiClick()
+{
+    browse(this, [this](qint64 count) {
+        const QString position = TrimText(lblPosizione->text());
+        const qint64 n = position.isEmpty() ? 0 : recordNumber(position);
+        if (count == 0) {
+            lblPosizione->clear();
+            return Browse::EmptyArchive;
+        }
+        if (n >= count)
+            return Browse::Done;
+        showStored(n + 1);
+        return Browse::Done;
+    });
+}
+
+void TfrmIstruttori::cmdUltimoClick()
+{
+    browse(this, [this](qint64 count) {
+        if (count == 0)
+            return Browse::EmptyArchive;
+        showStored(count);
+        return Browse::Done;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// buttons that lead elsewhere
+
+void TfrmIstruttori::cmdFileClick() {}
+void TfrmIstruttori::cmdGuidaClick() { Q_UNUSED(helpText); }
+
+void TfrmIstruttori::cmdEsciClick() { close(); }
+
+void TfrmIstruttori::btnEmailClick() {}
+void TfrmIstruttori::btnCodFiscClick() {}
+void TfrmIstruttori::btnIvaClick() {}
+void TfrmIstruttori::btnIbanClick() {}
+void TfrmIstruttori::btnCartaClick() {}
