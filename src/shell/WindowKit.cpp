@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <QValidator>
 
 namespace kit {
 namespace {
@@ -325,6 +326,62 @@ void onKeyRelease(QWidget *field, std::function<void()> handler)
             return false;
         });
     }
+}
+
+void trimOnKeyRelease(QLineEdit *edit, bool upperCase)
+{
+    onKeyRelease(edit, [edit, upperCase]() {
+        const QString text = edit->text();
+        QString trimmed = TrimText(text);
+        if (upperCase)
+            trimmed = UpperAscii(trimmed);
+        if (trimmed == text)
+            return;
+        // Only blanks and control characters go, so the caret moves back by
+        // those removed before it.
+        int lead = 0;
+        while (lead < text.size() && text.at(lead).unicode() <= 32 && !trimmed.isEmpty())
+            ++lead;
+        const int caret = qBound(0, edit->cursorPosition() - lead, int(trimmed.size()));
+        edit->setText(trimmed);
+        edit->setCursorPosition(caret);
+    });
+}
+
+namespace {
+
+// Refuses a user edit that makes the text longer than the limit. A text set by
+// code (the edit is not "modified" while it is being set) passes whole, and
+// an over-long text may still be shortened.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(QLineEdit *edit, int limit) : QValidator(edit), m_edit(edit), m_limit(limit)
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this](const QString &text) { m_length = text.size(); });
+        m_length = edit->text().size();
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() <= m_limit || !m_edit->isModified() || input.size() <= m_length)
+            return Acceptable;
+        return Invalid;
+    }
+
+private:
+    QLineEdit *m_edit;
+    int m_limit;
+    qsizetype m_length = 0;
+};
+
+} // namespace
+
+void setTypingLimit(QLineEdit *edit, int limit)
+{
+    edit->setMaxLength(32767);
+    edit->setValidator(new TypingLimit(edit, limit));
 }
 
 void onReturn(QWidget *field, std::function<void()> action, bool swallow)

@@ -102,6 +102,15 @@ void onKeyPress(QWidget *field, std::function<bool(int key, const QString &text)
 // Runs `handler` after each key release of `field`.
 void onKeyRelease(QWidget *field, std::function<void()> handler);
 
+// After each key release the edit's text becomes its trimmed text (upper-cased
+// when `upperCase`); the caret keeps its place in what remains.
+void trimOnKeyRelease(QLineEdit *edit, bool upperCase);
+
+// Limits what the user types or pastes to `limit` characters. Unlike
+// QLineEdit::setMaxLength it never cuts a text set by code: a longer text
+// stays whole and can only be shortened by the user.
+void setTypingLimit(QLineEdit *edit, int limit);
+
 // ---- fonts -------------------------------------------------------------------
 
 // Maps the program's font names (Verdana, Tahoma, Arial, Courier New) to

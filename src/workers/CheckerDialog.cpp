@@ -1,0 +1,138 @@
+#include "workers/CheckerDialog.h"
+
+#include "common/FormatSettings.h"
+#include "platform/Messages.h"
+#include "shell/WindowKit.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace {
+
+const QColor MidnightBlue(0x19, 0x19, 0x70);
+const QColor LightGrey(0xD3, 0xD3, 0xD3);
+constexpr int Margin = 8;
+constexpr int ButtonWidth = 100;
+constexpr int ButtonHeight = 30;
+constexpr int FrameHeight = 50;
+constexpr int EditHeight = 38;
+
+void fill(QWidget *w, const QColor &colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, colour);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+QPixmap picture(const QString &resource, const QSize &size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *b = kit::named(new QPushButton(text, parent), name);
+    b->setFont(QFont(QStringLiteral("Verdana"), 9));
+    b->setGeometry(geometry);
+    kit::setHandCursor(b);
+    return b;
+}
+
+} // namespace
+
+CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDialog(owner)
+{
+    setObjectName(layout.objectName);
+    FormatSettings::apply();
+    kit::setupWindow(this, layout.caption, kit::Placement::ScreenCentre);
+    kit::setGradientBackground(this, MidnightBlue, Qt::white);
+    panContainer = kit::addContainer(this, layout.panelSize);
+    // The panel is smaller than the window: the gradient shows around it.
+    setFixedSize(layout.clientSize);
+
+    const int containerX = (layout.panelSize.width() - layout.containerSize.width()) / 2;
+    shpContainer = kit::named(new QFrame(panContainer), QStringLiteral("shpContainer"));
+    shpContainer->setGeometry(QRect(QPoint(containerX, Margin), layout.containerSize));
+    fill(shpContainer, LightGrey);
+
+    const int innerWidth = layout.containerSize.width() - 2 * Margin;
+    imgLogo = kit::named(new QLabel(shpContainer), QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(Margin, Margin, innerWidth, layout.logoHeight);
+    imgLogo->setPixmap(picture(layout.logo, imgLogo->size()));
+
+    const int frameY = layout.containerSize.height() - Margin - FrameHeight;
+    const int logoBottom = Margin + layout.logoHeight;
+    lblTitolo = kit::named(new QLabel(layout.title, shpContainer), QStringLiteral("lblTitolo"));
+    lblTitolo->setFont(QFont(QStringLiteral("Arial"), 12));
+    lblTitolo->setGeometry(Margin, logoBottom, innerWidth, frameY - logoBottom);
+    lblTitolo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    shpCodFisc = kit::named(new QFrame(shpContainer), QStringLiteral("shpCodFisc"));
+    shpCodFisc->setGeometry(Margin, frameY, innerWidth, FrameHeight);
+    kit::setGradientBackground(shpCodFisc, MidnightBlue, Qt::white);
+
+    m_edit = kit::named(new QLineEdit(shpCodFisc), layout.editName);
+    QFont editFont(QStringLiteral("Courier New"), 20);
+    editFont.setBold(true);
+    m_edit->setFont(editFont);
+    m_edit->setGeometry(Margin, (FrameHeight - EditHeight) / 2, layout.editWidth, EditHeight);
+    kit::setTypingLimit(m_edit, layout.typingLimit);
+    if (layout.trimOnRelease)
+        kit::trimOnKeyRelease(m_edit, true);
+
+    btnControlla = button(shpCodFisc, QStringLiteral("btnControlla"), QStringLiteral("Controlla"),
+                          QRect(innerWidth - Margin - ButtonWidth, (FrameHeight - ButtonHeight) / 2,
+                                ButtonWidth, ButtonHeight));
+    const int containerBottom = Margin + layout.containerSize.height();
+    btnChiudi = button(panContainer, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
+                       QRect(containerX + layout.containerSize.width() - ButtonWidth,
+                             containerBottom + (layout.panelSize.height() - containerBottom - ButtonHeight) / 2,
+                             ButtonWidth, ButtonHeight));
+
+    // Return only moves on to the check button; pressing that runs the check.
+    if (layout.digitsOnly)
+        kit::installKeyFilter(m_edit, kit::KeyFilter::Digits, btnControlla);
+    else
+        kit::onReturn(m_edit, [this]() { btnControlla->setFocus(Qt::TabFocusReason); }, true);
+
+    setTabOrder(m_edit, btnControlla);
+    setTabOrder(btnControlla, btnChiudi);
+
+    connect(btnControlla, &QPushButton::clicked, this, [this]() { btnControllaClick(); });
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void CheckerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_edit->setFocus();
+}
+
+void CheckerDialog::rejectInput(const QString &warning)
+{
+    platform::warning(this, warning);
+    m_edit->setFocus();
+}
+
+void CheckerDialog::answerValid(const QString &text)
+{
+    platform::information(this, text);
+    close();
+}
+
+void CheckerDialog::answerInvalid(const QString &text)
+{
+    platform::warning(this, text);
+    close();
+}

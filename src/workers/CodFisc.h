@@ -1,0 +1,18 @@
+#pragma once
+// The tax code checker: tells whether an Italian personal tax code carries
+// the right check character.
+
+#include "workers/CheckerDialog.h"
+
+class TfrmCodFisc : public CheckerDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCodFisc(QWidget *owner);
+
+    QLineEdit *txtCodFisc = nullptr;
+
+protected:
+    void btnControllaClick() override;
+};

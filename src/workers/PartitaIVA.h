@@ -1,0 +1,18 @@
+#pragma once
+// The VAT number checker: tells whether an Italian VAT number is well formed
+// and, for a valid one, which VAT office issued it.
+
+#include "workers/CheckerDialog.h"
+
+class TfrmPartitaIva : public CheckerDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPartitaIva(QWidget *owner);
+
+    QLineEdit *txtPartitaIva = nullptr;
+
+protected:
+    void btnControllaClick() override;
+};
