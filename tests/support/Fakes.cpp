@@ -1,6 +1,7 @@
 #include "support/Fakes.h"
 
 #include "common/Clock.h"
+#include "common/CodePage.h"
 #include "common/ProgramFolder.h"
 #include "platform/FileChooser.h"
 #include "platform/Modal.h"
@@ -75,3 +76,6 @@ QString TempProgramFolder::path() const { return dir->path() + QLatin1Char('/');
 
 FixedClock::FixedClock(const QDateTime &when) { Clock::setFixed(when); }
 FixedClock::~FixedClock() { Clock::setFixed(QDateTime()); }
+
+ScopedCodePage::ScopedCodePage(int codePage) : saved(CodePage::current()) { CodePage::setCurrent(codePage); }
+ScopedCodePage::~ScopedCodePage() { CodePage::setCurrent(saved); }

@@ -100,3 +100,14 @@ public:
     explicit FixedClock(const QDateTime &when);
     ~FixedClock();
 };
+
+// Switches the 8-bit code page for one test; the previous page comes back when destroyed.
+class ScopedCodePage
+{
+public:
+    explicit ScopedCodePage(int codePage);
+    ~ScopedCodePage();
+
+private:
+    int saved;
+};

@@ -1,0 +1,239 @@
+#include "common/RecordFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<int> lockTimeoutMs{5000};
+
+enum class LockKind { Shared, Exclusive };
+
+[[noreturn]] void fail(const QString &path, const char *what, int err = 0)
+{
+    std::string message = std::string(what) + ": " + QFile::encodeName(path).toStdString();
+    if (err != 0)
+        message += std::string(" (") + std::strerror(err) + ")";
+    throw ArchiveError(message);
+}
+
+// One open of the archive for one operation. The descriptor (and with it the
+// lock) is released on every way out; writers close explicitly so that an
+// error reported only at close (network folders) still fails the operation.
+class OpenArchive
+{
+public:
+    OpenArchive(const QString &path, int recordSize, LockKind kind)
+        : m_path(path), m_recordSize(recordSize)
+    {
+        // Opens the existing file or creates it empty; an existing file is
+        // never truncated, whatever made a first attempt fail.
+        const QByteArray native = QFile::encodeName(path);
+        do {
+            m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd < 0)
+            fail(path, "cannot open or create the archive", errno);
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const int err = errno;
+            ::close(m_fd);
+            fail(path, "the archive is not a regular file", err);
+        }
+        lock(kind);
+    }
+
+    ~OpenArchive()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    OpenArchive(const OpenArchive &) = delete;
+    OpenArchive &operator=(const OpenArchive &) = delete;
+
+    qint64 count() const
+    {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0)
+            fail(m_path, "cannot read the archive size", errno);
+        return static_cast<qint64>(st.st_size) / m_recordSize;
+    }
+
+    void readRecord(qint64 n, char *buffer) const
+    {
+        const off_t offset = static_cast<off_t>(n - 1) * m_recordSize;
+        size_t done = 0;
+        while (done < static_cast<size_t>(m_recordSize)) {
+            const ssize_t r = ::pread(m_fd, buffer + done, m_recordSize - done, offset + done);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                fail(m_path, "cannot read the archive", errno);
+            if (r == 0)
+                fail(m_path, "the archive ended inside a record");
+            done += static_cast<size_t>(r);
+        }
+    }
+
+    void writeRecord(qint64 n, const char *buffer) const
+    {
+        const off_t offset = static_cast<off_t>(n - 1) * m_recordSize;
+        size_t done = 0;
+        while (done < static_cast<size_t>(m_recordSize)) {
+            const ssize_t r = ::pwrite(m_fd, buffer + done, m_recordSize - done, offset + done);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                fail(m_path, "cannot write the archive", r < 0 ? errno : ENOSPC);
+            done += static_cast<size_t>(r);
+        }
+    }
+
+    void adviseSequential() const
+    {
+#ifdef POSIX_FADV_SEQUENTIAL
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    }
+
+    void close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            fail(m_path, "cannot close the archive", errno);
+    }
+
+private:
+    // Waits a bounded time for the lock, polling: a blocking wait could hang
+    // the window for as long as another workstation keeps the file.
+    void lock(LockKind kind)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(lockTimeoutMs.load());
+        auto pause = std::chrono::milliseconds(1);
+        while (!tryLock(kind)) {
+            const auto now = Clock::now();
+            if (now >= deadline)
+                fail(m_path, "timed out waiting for the archive lock");
+            std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
+    }
+
+    // True when locked, false when someone else holds a conflicting lock.
+    // Locks belong to this open file description, not to the process, so
+    // threads with their own operations exclude each other as processes do.
+    bool tryLock(LockKind kind)
+    {
+        for (;;) {
+#ifdef F_OFD_SETLK
+            if (!m_useFlock) {
+                struct flock fl;
+                std::memset(&fl, 0, sizeof fl);
+                fl.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = 0;
+                fl.l_len = 0;  // the whole file, however far it grows
+                if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
+                    return true;
+                if (errno == EINVAL) {  // a kernel without open-description locks
+                    m_useFlock = true;
+                    continue;
+                }
+            } else
+#endif
+            {
+                if (::flock(m_fd, (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
+                    return true;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EACCES || errno == EWOULDBLOCK)
+                return false;
+            fail(m_path, "cannot lock the archive", errno);
+        }
+    }
+
+    QString m_path;
+    int m_recordSize;
+    int m_fd = -1;
+    bool m_useFlock = false;
+};
+
+} // namespace
+
+RecordFile::RecordFile(const QString &path, int recordSize) : m_path(path), m_recordSize(recordSize)
+{
+    if (recordSize <= 0)
+        throw std::invalid_argument("record size must be positive");
+}
+
+qint64 RecordFile::count() const
+{
+    OpenArchive file(m_path, m_recordSize, LockKind::Shared);
+    return file.count();
+}
+
+void RecordFile::read(qint64 n, char *buffer) const
+{
+    OpenArchive file(m_path, m_recordSize, LockKind::Shared);
+    if (n < 1 || n > file.count())
+        fail(m_path, "read past the end of the archive");
+    file.readRecord(n, buffer);
+}
+
+void RecordFile::rewrite(qint64 n, const char *buffer) const
+{
+    OpenArchive file(m_path, m_recordSize, LockKind::Exclusive);
+    if (n < 1 || n > file.count())
+        fail(m_path, "rewrite of a record that is not in the archive");
+    file.writeRecord(n, buffer);
+    file.close();
+}
+
+qint64 RecordFile::append(const char *buffer) const
+{
+    // The count is taken under the exclusive lock: two workstations appending
+    // at once get two different record numbers.
+    OpenArchive file(m_path, m_recordSize, LockKind::Exclusive);
+    const qint64 n = file.count() + 1;
+    file.writeRecord(n, buffer);
+    file.close();
+    return n;
+}
+
+void RecordFile::scan(const std::function<bool(qint64, const char *)> &visit) const
+{
+    OpenArchive file(m_path, m_recordSize, LockKind::Shared);
+    file.adviseSequential();
+    const qint64 total = file.count();
+    std::vector<char> buffer(static_cast<size_t>(m_recordSize));
+    for (qint64 n = 1; n <= total; ++n) {
+        file.readRecord(n, buffer.data());
+        if (!visit(n, buffer.data()))
+            break;
+    }
+}
+
+void RecordFile::setLockTimeoutMs(int ms) { lockTimeoutMs.store(std::max(0, ms)); }
+
+QString ArchiveAccessMessage()
+{
+    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.")
+           + QStringLiteral("\n\r\n\r")
+           + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}

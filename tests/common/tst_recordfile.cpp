@@ -1,0 +1,378 @@
+#include "common/ProjectRecord.h"
+#include "common/RecordFile.h"
+#include "common/WorkerRecord.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Record k of a fixture file: every byte says which record it belongs to.
+QByteArray fixtureRecord(int k, int size) { return QByteArray(size, static_cast<char>('A' + k - 1)); }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+int openDescriptors() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); }
+
+} // namespace
+
+class TestRecordFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void countsWholeRecords_data();
+    void countsWholeRecords();
+    void missingFileIsCreatedEmpty();
+    void readsRecordN();
+    void readPastTheEndFails_data();
+    void readPastTheEndFails();
+    void rewriteInPlaceKeepsTheSize();
+    void rewriteOutsideTheFileFails();
+    void appendAfterPartialRecordOverwritesIt();
+    void appendNumbersRecords();
+    void scanVisitsEveryRecordInOrder();
+    void scanStopsWhenAsked();
+    void unusablePathFails_data();
+    void unusablePathFails();
+    void fileIsClosedOnEveryWayOut();
+    void writerWaitsForReaderThenGivesUp();
+    void readersShareTheFile();
+    void accessMessage();
+
+private:
+    QTemporaryDir *dir = nullptr;
+    QString path;
+};
+
+void TestRecordFile::init()
+{
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    path = dir->filePath(QStringLiteral("2024.prg"));
+    RecordFile::setLockTimeoutMs(5000);
+}
+
+void TestRecordFile::cleanup()
+{
+    delete dir;
+    dir = nullptr;
+}
+
+void TestRecordFile::countsWholeRecords_data()
+{
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<qint64>("count");
+
+    QTest::newRow("empty") << int(ProjectRecord::Size) << 0 << qint64(0);
+    QTest::newRow("one byte short of a project") << int(ProjectRecord::Size) << 62680 << qint64(0);
+    QTest::newRow("one project") << int(ProjectRecord::Size) << 62681 << qint64(1);
+    QTest::newRow("two projects and a tail") << int(ProjectRecord::Size) << 2 * 62681 + 100 << qint64(2);
+    QTest::newRow("3 workers: 12,129 bytes") << int(WorkerRecord::Size) << 12129 << qint64(3);
+    QTest::newRow("3 workers: 12,130 bytes") << int(WorkerRecord::Size) << 12130 << qint64(3);
+    QTest::newRow("4 workers: 16,172 bytes") << int(WorkerRecord::Size) << 16172 << qint64(4);
+}
+
+void TestRecordFile::countsWholeRecords()
+{
+    QFETCH(int, recordSize);
+    QFETCH(int, fileSize);
+    QFETCH(qint64, count);
+    writeFile(path, QByteArray(fileSize, 'x'));
+    QCOMPARE(RecordFile(path, recordSize).count(), count);
+    QCOMPARE(QFileInfo(path).size(), qint64(fileSize));
+}
+
+void TestRecordFile::missingFileIsCreatedEmpty()
+{
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(RecordFile(path, ProjectRecord::Size).count(), qint64(0));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(QFileInfo(path).size(), qint64(0));
+
+    // A read of a year without a file creates it too, and then fails.
+    const QString other = dir->filePath(QStringLiteral("2023.prg"));
+    QByteArray buffer(ProjectRecord::Size, '\0');
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(other, ProjectRecord::Size).read(1, buffer.data()));
+    QCOMPARE(fileBytes(other), QByteArray());
+}
+
+void TestRecordFile::readsRecordN()
+{
+    const int size = WorkerRecord::Size;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size) + fixtureRecord(3, size) + "tail");
+    QByteArray buffer(size, '\0');
+    RecordFile file(path, size);
+    file.read(2, buffer.data());
+    QCOMPARE(buffer, fixtureRecord(2, size));
+    file.read(3, buffer.data());
+    QCOMPARE(buffer, fixtureRecord(3, size));
+}
+
+void TestRecordFile::readPastTheEndFails_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::newRow("zero") << qint64(0);
+    QTest::newRow("negative") << qint64(-1);
+    QTest::newRow("the partial record") << qint64(3);
+    QTest::newRow("beyond") << qint64(10);
+}
+
+void TestRecordFile::readPastTheEndFails()
+{
+    QFETCH(qint64, n);
+    const int size = 100;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size) + QByteArray(50, 'p'));
+    QByteArray buffer(size, '-');
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, size).read(n, buffer.data()));
+}
+
+void TestRecordFile::rewriteInPlaceKeepsTheSize()
+{
+    const int size = ProjectRecord::Size;
+    const QByteArray before = fixtureRecord(1, size) + fixtureRecord(2, size) + fixtureRecord(3, size);
+    writeFile(path, before);
+
+    const QByteArray replacement = fixtureRecord(26, size);
+    RecordFile(path, size).rewrite(2, replacement.constData());
+
+    QByteArray expected = before;
+    expected.replace(size, size, replacement);
+    QCOMPARE(fileBytes(path), expected);
+}
+
+void TestRecordFile::rewriteOutsideTheFileFails()
+{
+    const int size = 10;
+    const QByteArray before = fixtureRecord(1, size) + "part";
+    writeFile(path, before);
+    const QByteArray replacement = fixtureRecord(5, size);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, size).rewrite(2, replacement.constData()));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, size).rewrite(0, replacement.constData()));
+    QCOMPARE(fileBytes(path), before);
+}
+
+void TestRecordFile::appendAfterPartialRecordOverwritesIt()
+{
+    const int size = WorkerRecord::Size;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size) + QByteArray(1000, 'p'));
+    const QByteArray added = fixtureRecord(3, size);
+    QCOMPARE(RecordFile(path, size).append(added.constData()), qint64(3));
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size) + added);
+}
+
+void TestRecordFile::appendNumbersRecords()
+{
+    const int size = ProjectRecord::Size;
+    RecordFile file(path, size);
+    for (int k = 1; k <= 3; ++k) {
+        const QByteArray record = fixtureRecord(k, size);
+        QCOMPARE(file.append(record.constData()), qint64(k));
+    }
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size) + fixtureRecord(3, size));
+}
+
+void TestRecordFile::scanVisitsEveryRecordInOrder()
+{
+    const int size = 64;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size) + fixtureRecord(3, size) + "xx");
+    QList<qint64> numbers;
+    QByteArray seen;
+    RecordFile(path, size).scan([&](qint64 n, const char *record) {
+        numbers << n;
+        seen += QByteArray(record, size);
+        return true;
+    });
+    QCOMPARE(numbers, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(seen, fixtureRecord(1, size) + fixtureRecord(2, size) + fixtureRecord(3, size));
+}
+
+void TestRecordFile::scanStopsWhenAsked()
+{
+    const int size = 64;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size) + fixtureRecord(3, size));
+    QList<qint64> numbers;
+    RecordFile(path, size).scan([&](qint64 n, const char *) {
+        numbers << n;
+        return n < 2;
+    });
+    QCOMPARE(numbers, (QList<qint64>{1, 2}));
+}
+
+void TestRecordFile::unusablePathFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Each of these fails for root as well: a folder that is a regular file,
+    // a folder that is not there, and a path that names a folder.
+    QTest::newRow("folder is a file") << "file";
+    QTest::newRow("folder missing") << "missing";
+    QTest::newRow("path is a folder") << "folder";
+    QTest::newRow("empty path") << "empty";
+}
+
+void TestRecordFile::unusablePathFails()
+{
+    QFETCH(QString, kind);
+    QString target;
+    if (kind == QLatin1String("file")) {
+        writeFile(dir->filePath(QStringLiteral("Programma")), "not a folder");
+        target = dir->filePath(QStringLiteral("Programma/2024.prg"));
+    } else if (kind == QLatin1String("missing")) {
+        target = dir->filePath(QStringLiteral("altrove/2024.prg"));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("2024.prg")));
+        target = dir->filePath(QStringLiteral("2024.prg"));
+    }
+    const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray record(ProjectRecord::Size, 'r');
+    RecordFile file(target, ProjectRecord::Size);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, file.count());
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, file.append(record.constData()));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (kind == QLatin1String("file"))
+        QCOMPARE(fileBytes(dir->filePath(QStringLiteral("Programma"))), QByteArray("not a folder"));
+}
+
+void TestRecordFile::fileIsClosedOnEveryWayOut()
+{
+    const int size = 32;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size));
+    RecordFile file(path, size);
+    QByteArray buffer(size, '\0');
+    const int before = openDescriptors();
+
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, file.read(3, buffer.data()));
+    QCOMPARE(openDescriptors(), before);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, file.scan([](qint64, const char *) -> bool {
+        throw std::runtime_error("the caller's work failed");
+    }));
+    QCOMPARE(openDescriptors(), before);
+    file.read(1, buffer.data());
+    QCOMPARE(file.append(buffer.constData()), qint64(3));
+    QCOMPARE(openDescriptors(), before);
+
+    // After the failed scan no lock is left behind either.
+    RecordFile::setLockTimeoutMs(0);
+    QCOMPARE(file.append(buffer.constData()), qint64(4));
+}
+
+// A scan keeps the file shared for its length: an append waits for it, and
+// gives up with an error when the scan outlasts the wait.
+void TestRecordFile::writerWaitsForReaderThenGivesUp()
+{
+    const int size = 16;
+    writeFile(path, fixtureRecord(1, size));
+    RecordFile file(path, size);
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool scanning = false;
+    bool release = false;
+    std::thread reader([&] {
+        file.scan([&](qint64, const char *) {
+            std::unique_lock<std::mutex> lock(m);
+            scanning = true;
+            cv.notify_all();
+            cv.wait(lock, [&] { return release; });
+            return true;
+        });
+    });
+    // Lets the scan end and joins it on every way out of the test.
+    auto releaseReader = [&] {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+        cv.notify_all();
+    };
+    struct Joiner
+    {
+        std::function<void()> release;
+        std::thread &thread;
+        ~Joiner()
+        {
+            release();
+            if (thread.joinable())
+                thread.join();
+        }
+    } joiner{releaseReader, reader};
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return scanning; });
+    }
+
+    const QByteArray record = fixtureRecord(2, size);
+    RecordFile::setLockTimeoutMs(150);
+    bool failed = false;
+    try {
+        file.append(record.constData());
+    } catch (const ArchiveError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QCOMPARE(QFileInfo(path).size(), qint64(size));
+
+    // Released in the middle of the wait: the append goes through.
+    RecordFile::setLockTimeoutMs(5000);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        releaseReader();
+    });
+    const qint64 appended = file.append(record.constData());
+    releaser.join();
+    reader.join();
+    QCOMPARE(appended, qint64(2));
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + record);
+}
+
+void TestRecordFile::readersShareTheFile()
+{
+    const int size = 16;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size));
+    RecordFile file(path, size);
+    RecordFile::setLockTimeoutMs(0);
+    QByteArray inner(size, '\0');
+    qint64 innerCount = -1;
+    file.scan([&](qint64 n, const char *) {
+        if (n == 1) {
+            innerCount = file.count();
+            file.read(2, inner.data());
+        }
+        return true;
+    });
+    QCOMPARE(innerCount, qint64(2));
+    QCOMPARE(inner, fixtureRecord(2, size));
+}
+
+void TestRecordFile::accessMessage()
+{
+    QCOMPARE(ArchiveAccessMessage(),
+             QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                            "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione "
+                            "del programma."));
+}
+
+QTEST_GUILESS_MAIN(TestRecordFile)
+#include "tst_recordfile.moc"
