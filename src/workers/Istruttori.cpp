@@ -9,6 +9,10 @@
 #include "platform/Modal.h"
 #include "shell/Globals.h"
 #include "shell/WindowKit.h"
+#include "workers/Carta.h"
+#include "workers/CodFisc.h"
+#include "workers/Iban.h"
+#include "workers/PartitaIVA.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -443,7 +447,8 @@ void TfrmIstruttori::buildRecordPanel()
         QWidget *control = nullptr;
         if (row.edit) {
             auto *edit = new QLineEdit(section);
-            edit->setMaxLength(row.maxLength);
+            // Limits typing only: a loaded or normalised text stays whole.
+            kit::setTypingLimit(edit, row.maxLength);
             this->*row.edit = edit;
             control = edit;
         } else {
@@ -455,7 +460,7 @@ void TfrmIstruttori::buildRecordPanel()
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(provinceCodes());
             combo->setMaxVisibleItems(16);
-            combo->lineEdit()->setMaxLength(row.maxLength);
+            kit::setTypingLimit(combo->lineEdit(), row.maxLength);
             combo->setCurrentIndex(-1);
             this->*row.combo = combo;
             control = combo;
@@ -514,24 +519,8 @@ void TfrmIstruttori::attachFieldBehaviour()
         if (row.keys & Money)
             kit::installKeyFilter(control, kit::KeyFilter::Money, next);
 
-        if (row.keys & (Upper | Trim)) {
-            const bool upper = row.keys & Upper;
-            kit::onKeyRelease(control, [edit, upper] {
-                const QString before = edit->text();
-                QString after = TrimText(before);
-                if (upper)
-                    after = UpperAscii(after);
-                if (after == before)
-                    return;
-                // The caret stays on the character it was on.
-                int leading = 0;
-                while (leading < before.size() && before.at(leading).unicode() <= 32)
-                    ++leading;
-                const int cursor = qBound(0, edit->cursorPosition() - leading, int(after.size()));
-                edit->setText(after);
-                edit->setCursorPosition(cursor);
-            });
-        }
+        if (row.keys & (Upper | Trim))
+            kit::trimOnKeyRelease(edit, row.keys & Upper);
 
         std::function<void()> onExit;
         if (row.keys & Money)
@@ -824,7 +813,36 @@ void TfrmIstruttori::cmdGuidaClick() { Q_UNUSED(helpText); }
 void TfrmIstruttori::cmdEsciClick() { close(); }
 
 void TfrmIstruttori::btnEmailClick() {}
-void TfrmIstruttori::btnCodFiscClick() {}
-void TfrmIstruttori::btnIvaClick() {}
-void TfrmIstruttori::btnIbanClick() {}
-void TfrmIstruttori::btnCartaClick() {}
+namespace {
+
+// A checker is filled, shown over the editor and thrown away; it hands
+// nothing back.
+template <typename Checker>
+void runChecker(QWidget *editor, QLineEdit *Checker::*edit, const QString &value)
+{
+    auto *dialog = new Checker(editor);
+    (dialog->*edit)->setText(value);
+    platform::showModal(dialog);
+    delete dialog;
+}
+
+} // namespace
+
+void TfrmIstruttori::btnCodFiscClick()
+{
+    // An all-digit code is a VAT number typed where the tax code goes.
+    const QString code = TrimText(txtCodFisc->text());
+    if (code.isEmpty() || !IsStrANumber(code))
+        runChecker(this, &TfrmCodFisc::txtCodFisc, code);
+    else
+        runChecker(this, &TfrmPartitaIva::txtPartitaIva, code);
+}
+
+void TfrmIstruttori::btnIvaClick()
+{
+    runChecker(this, &TfrmPartitaIva::txtPartitaIva, TrimText(txtIva->text()));
+}
+
+void TfrmIstruttori::btnIbanClick() { runChecker(this, &TfrmIban::txtIban, TrimText(txtIban->text())); }
+
+void TfrmIstruttori::btnCartaClick() { runChecker(this, &TfrmCarta::txtNumero, TrimText(txtCarta->text())); }
