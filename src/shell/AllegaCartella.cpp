@@ -1,0 +1,236 @@
+#include "shell/AllegaCartella.h"
+
+#include "common/CallerTags.h"
+#include "common/TextRoutines.h"
+#include "platform/FileChooser.h"
+#include "shell/Globals.h"
+#include "shell/OpenURL.h"
+#include "shell/WindowKit.h"
+#include "workers/Istruttori.h"
+
+// Until the project editor is in the tree only the worker editor is served.
+#if __has_include("projects/Referti.h")
+#include "projects/Referti.h"
+#define CORVALUME_HAS_PROJECT_EDITOR 1
+#endif
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QSize ClientSize(634, 534);
+const QSize PanelSize(609, 503);
+const int SlotTop = 146;
+const int SlotHeight = 112;
+
+QFont verdana(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// The six texts go back in slot order: path, then description.
+template <typename Editor>
+void writeAttachments(Editor *editor, const QLineEdit *const files[3],
+                      const QLineEdit *const descriptions[3])
+{
+    QLabel *const fileLabels[3] = {editor->lblFile01, editor->lblFile02, editor->lblFile03};
+    QLabel *const descLabels[3] = {editor->lblDesc01, editor->lblDesc02, editor->lblDesc03};
+    for (int i = 0; i < 3; ++i) {
+        fileLabels[i]->setText(TrimText(files[i]->text()));
+        descLabels[i]->setText(TrimText(descriptions[i]->text()));
+    }
+}
+
+} // namespace
+
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmAllegaCartella"));
+    kit::setupWindow(this, QStringLiteral("Allega file"), kit::Placement::ScreenCentre);
+    kit::setGradientBackground(this, QColor(0xD4, 0xD4, 0xD4), Qt::white);
+    panContainer = kit::addContainer(this, PanelSize);
+    setFixedSize(ClientSize);
+
+    shpSfondo = kit::named(new QFrame(panContainer), QStringLiteral("shpSfondo"));
+    shpSfondo->setGeometry(0, 0, PanelSize.width(), 70);
+    shpSfondo->setStyleSheet(QStringLiteral(
+        "QFrame#shpSfondo { background: white; border: 1px solid #BDBDBD; border-radius: 4px; }"));
+    imgLogo = kit::named(new QLabel(panContainer), QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(10, 5, 240, 60);
+    imgLogo->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(imgLogo->size()));
+
+    const QString lines[3] = {
+        QStringLiteral("Selezionare i file da allegare alla scheda corrente servendosi del "
+                       "pulsante Sfoglia."),
+        QStringLiteral("Quindi fare clic su Applica e chiudi e poi sul pulsante Salva per "
+                       "salvare le modifiche."),
+        QStringLiteral("Per aprire un file è sufficiente premere il pulsante Apri."),
+    };
+    QLabel **lineLabels[3] = {&lblRigo01, &lblRigo02, &lblRigo03};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *label = kit::named(new QLabel(lines[i], panContainer),
+                                   QStringLiteral("lblRigo") + twoDigits(i + 1));
+        label->setFont(verdana(11, false));
+        label->setGeometry(4, 78 + i * 19, PanelSize.width() - 8, 18);
+        *lineLabels[i] = label;
+    }
+
+    QLabel **pathCaptions[3] = {&lblCampo01, &lblCampo03, &lblCampo05};
+    QLabel **descCaptions[3] = {&lblCampo02, &lblCampo04, &lblCampo06};
+    QLineEdit **paths[3] = {&txtFile01, &txtFile02, &txtFile03};
+    QLineEdit **descs[3] = {&txtDesc01, &txtDesc02, &txtDesc03};
+    QAbstractButton **erasers[3] = {&imgCancella01, &imgCancella02, &imgCancella03};
+    QPushButton **browses[3] = {&btnSfoglia01, &btnSfoglia02, &btnSfoglia03};
+    QPushButton **opens[3] = {&btnApri01, &btnApri02, &btnApri03};
+
+    QWidget *previous = nullptr;
+    auto chainTab = [this, &previous](QWidget *w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+
+    for (int i = 0; i < 3; ++i) {
+        const int slot = i + 1;
+        const int top = SlotTop + i * SlotHeight;
+        const QString nth = QString::number(slot) + QStringLiteral("° file allegato:");
+
+        QLabel *pathCaption = kit::named(new QLabel(QStringLiteral("Percorso ") + nth, panContainer),
+                                         QStringLiteral("lblCampo") + twoDigits(2 * i + 1));
+        pathCaption->setFont(verdana(12, false));
+        pathCaption->setGeometry(4, top, 400, 18);
+        *pathCaptions[i] = pathCaption;
+
+        QLineEdit *path = kit::named(new QLineEdit(panContainer),
+                                     QStringLiteral("txtFile") + twoDigits(slot));
+        path->setReadOnly(true);
+        path->setFont(verdana(12, true));
+        path->setStyleSheet(QStringLiteral("QLineEdit { color: #6E6E6E; background: #F2F2F2; }"));
+        path->setGeometry(4, top + 20, 382, 26);
+        *paths[i] = path;
+
+        QAbstractButton *eraser = kit::addPictureButton(
+            panContainer, QStringLiteral("imgCancella") + twoDigits(slot),
+            QStringLiteral(":/pictures/cancella.svg"), QRect(390, top + 21, 24, 24));
+        eraser->setToolTip(QStringLiteral("Cancella il percorso"));
+        connect(eraser, &QAbstractButton::clicked, this, [this, slot]() { imgCancellaClick(slot); });
+        *erasers[i] = eraser;
+
+        QPushButton *browse = kit::named(new QPushButton(QStringLiteral("Sfoglia..."), panContainer),
+                                         QStringLiteral("btnSfoglia") + twoDigits(slot));
+        browse->setGeometry(420, top + 18, 96, 30);
+        kit::setHandCursor(browse);
+        connect(browse, &QPushButton::clicked, this, [this, slot]() { btnSfogliaClick(slot); });
+        *browses[i] = browse;
+
+        QPushButton *open = kit::named(new QPushButton(QStringLiteral("Apri"), panContainer),
+                                       QStringLiteral("btnApri") + twoDigits(slot));
+        open->setGeometry(522, top + 18, 83, 30);
+        kit::setHandCursor(open);
+        connect(open, &QPushButton::clicked, this, [this, slot]() { btnApriClick(slot); });
+        // The path can only be changed by the dialog itself, so its changes
+        // are all the rule needs to follow.
+        kit::bindEnabledRule(open, {path}, true);
+        *opens[i] = open;
+
+        QLabel *descCaption = kit::named(new QLabel(QStringLiteral("Descrizione ") + nth, panContainer),
+                                         QStringLiteral("lblCampo") + twoDigits(2 * i + 2));
+        descCaption->setFont(verdana(12, false));
+        descCaption->setGeometry(4, top + 52, 400, 18);
+        *descCaptions[i] = descCaption;
+
+        QLineEdit *desc = kit::named(new QLineEdit(panContainer),
+                                     QStringLiteral("txtDesc") + twoDigits(slot));
+        desc->setFont(verdana(12, true));
+        desc->setGeometry(4, top + 72, 601, 26);
+        *descs[i] = desc;
+
+        chainTab(path);
+        chainTab(browse);
+        chainTab(open);
+        chainTab(desc);
+    }
+
+    btnApplica = kit::named(new QPushButton(QStringLiteral("Applica e chiudi"), panContainer),
+                            QStringLiteral("btnApplica"));
+    btnApplica->setGeometry(343, 469, 150, 32);
+    kit::setHandCursor(btnApplica);
+    connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
+    chainTab(btnApplica);
+
+    btnAnnulla = kit::named(new QPushButton(QStringLiteral("Annulla"), panContainer),
+                            QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(505, 469, 100, 32);
+    kit::setHandCursor(btnAnnulla);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
+    chainTab(btnAnnulla);
+
+    lblMemory = kit::named(new QLabel(this), QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    txtFile01->setFocus();
+}
+
+QString TfrmAllegaCartella::FileDialogTitle()
+{
+    return QStringLiteral("Selezionare il file da allegare:");
+}
+
+QString TfrmAllegaCartella::FileDialogFilter()
+{
+    // "*" rather than "*.*": a file without an extension must be choosable too.
+    return QStringLiteral("Tutti i file (*)");
+}
+
+QLineEdit *TfrmAllegaCartella::pathField(int slot) const
+{
+    return slot == 1 ? txtFile01 : slot == 2 ? txtFile02 : txtFile03;
+}
+
+void TfrmAllegaCartella::btnSfogliaClick(int slot)
+{
+    QLineEdit *path = pathField(slot);
+    try {
+        const QString chosen =
+            platform::chooseOpenFile(this, FileDialogTitle(), QString(), FileDialogFilter());
+        if (!chosen.isEmpty())
+            path->setText(chosen);
+    } catch (...) {
+        path->clear();
+    }
+}
+
+void TfrmAllegaCartella::imgCancellaClick(int slot) { pathField(slot)->clear(); }
+
+void TfrmAllegaCartella::btnApriClick(int slot)
+{
+    TMisc::Open(QLatin1Char('"') + TrimText(pathField(slot)->text()) + QLatin1Char('"'));
+}
+
+void TfrmAllegaCartella::btnApplicaClick()
+{
+    const QLineEdit *const files[3] = {txtFile01, txtFile02, txtFile03};
+    const QLineEdit *const descriptions[3] = {txtDesc01, txtDesc02, txtDesc03};
+    const QString tag = TrimText(lblMemory->text());
+    if (tag == CallerTag::Istruttori && frmIstruttori)
+        writeAttachments(frmIstruttori, files, descriptions);
+#ifdef CORVALUME_HAS_PROJECT_EDITOR
+    else if (tag == CallerTag::Referti && frmReferti)
+        writeAttachments(frmReferti, files, descriptions);
+#endif
+    else
+        return;
+    accept();
+}
+
+void TfrmAllegaCartella::btnAnnullaClick() { reject(); }

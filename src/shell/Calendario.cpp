@@ -1,0 +1,99 @@
+#include "shell/Calendario.h"
+
+#include "common/CallerTags.h"
+#include "common/Clock.h"
+#include "common/FormatSettings.h"
+#include "common/TextRoutines.h"
+#include "shell/Globals.h"
+#include "shell/WindowKit.h"
+
+// Until the project editor is in the tree the calendar has no field to fill.
+#if __has_include("projects/Referti.h")
+#include "projects/Referti.h"
+#define CORVALUME_HAS_PROJECT_EDITOR 1
+#endif
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QSize ClientSize(253, 294);
+const QSize PanelSize(230, 266);
+} // namespace
+
+TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmCalendario"));
+    FormatSettings::apply();
+
+    kit::setupWindow(this, QStringLiteral("Importazione data"), kit::Placement::OwnerCentre);
+    kit::setGradientBackground(this, QColor(0x5C, 0x3B, 0x1E), Qt::white);
+    panContainer = kit::addContainer(this, PanelSize);
+    setFixedSize(ClientSize);
+
+    lblCampo001 = kit::named(new QLabel(QStringLiteral("Importare una data:"), panContainer),
+                             QStringLiteral("lblCampo001"));
+    QFont labelFont(QStringLiteral("Verdana"));
+    labelFont.setPixelSize(12);
+    labelFont.setBold(true);
+    lblCampo001->setFont(labelFont);
+    lblCampo001->setStyleSheet(QStringLiteral("QLabel#lblCampo001 { color: white; }"));
+    lblCampo001->setGeometry(4, 2, 222, 20);
+
+    bkgCalendario = kit::named(new QFrame(panContainer), QStringLiteral("bkgCalendario"));
+    bkgCalendario->setGeometry(0, 24, 230, 196);
+    bkgCalendario->setStyleSheet(QStringLiteral(
+        "QFrame#bkgCalendario { background: #8A9BB0; border: 2px solid white; border-radius: 3px; }"));
+
+    calAppuntamenti = kit::named(new QCalendarWidget(panContainer), QStringLiteral("calAppuntamenti"));
+    calAppuntamenti->setGeometry(5, 29, 220, 186);
+    calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    calAppuntamenti->setGridVisible(false);
+    // Every opening starts on today, whatever the date field holds.
+    calAppuntamenti->setSelectedDate(Clock::today());
+
+    btnImportaData = kit::named(new QPushButton(QStringLiteral("Importa"), panContainer),
+                                QStringLiteral("btnImportaData"));
+    btnImportaData->setGeometry(0, 230, 110, 32);
+    kit::setHandCursor(btnImportaData);
+    connect(btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+
+    btnAnnulla = kit::named(new QPushButton(QStringLiteral("Annulla"), panContainer),
+                            QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(120, 230, 110, 32);
+    kit::setHandCursor(btnAnnulla);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
+
+    lblMemory = kit::named(new QLabel(this), QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    setTabOrder(calAppuntamenti, btnImportaData);
+    setTabOrder(btnImportaData, btnAnnulla);
+    calAppuntamenti->setFocus();
+}
+
+void TfrmCalendario::btnImportaDataClick()
+{
+    // The tag is compared as written: a tag with blanks around it matches
+    // neither field, and the calendar stays open.
+    const QString tag = lblMemory->text();
+    QLineEdit *field = nullptr;
+#ifdef CORVALUME_HAS_PROJECT_EDITOR
+    if (tag == CallerTag::RefertiDataInizio)
+        field = frmReferti ? frmReferti->txtDataInizio : nullptr;
+    else if (tag == CallerTag::RefertiDataScade)
+        field = frmReferti ? frmReferti->txtDataScade : nullptr;
+#endif
+    if (!field)
+        return;
+    field->setText(DateToText(calAppuntamenti->selectedDate()));
+    accept();
+}
+
+void TfrmCalendario::btnAnnullaClick() { reject(); }
