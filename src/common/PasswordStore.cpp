@@ -71,9 +71,11 @@ void PasswordStore::writeValue(const QString &value)
     content += "\r\n";
 
     // Written beside the store and then moved over it, so that a failure at
-    // any point leaves the previous password in effect.
+    // any point leaves the previous password in effect. Unbuffered, because a
+    // short write (disk full, size limit) is only seen by the write itself:
+    // the buffered path would let commit() replace the store with a torn file.
     QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error("cannot write the password store: "
                                  + file.errorString().toStdString());
     if (file.write(content) != content.size() || !file.commit())

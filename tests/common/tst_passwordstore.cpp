@@ -1,0 +1,271 @@
+#include "common/Crypt.h"
+#include "common/PasswordStore.h"
+#include "common/ProgramFolder.h"
+#include "common/TextRoutines.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kDefaultScrambled = QStringLiteral("B1217C4EA51DC021105A864BC955");
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// Even root cannot write past the file-size limit: the write fails with EFBIG
+// once the signal that would end the process is ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestPasswordStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encripta_data();
+    void encripta();
+    void desencripta_data();
+    void desencripta();
+    void notHexadecimal_data();
+    void notHexadecimal();
+    void longPassword();
+    void charactersAbove255();
+
+    void readMissingStore();
+    void read_data();
+    void read();
+    void shippedStore();
+    void writeExactBytes();
+    void writeFailures_data();
+    void writeFailures();
+    void failedWriteKeepsOldStore();
+};
+
+void TestPasswordStore::encripta_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("default password") << "PERGAMENODRILO" << kDefaultScrambled;
+    QTest::newRow("one letter") << "A" << "A0";
+    QTest::newRow("lower case is another character") << "a" << "80";
+    QTest::newRow("digits") << "0123456789" << "D1CA60FF02E6D7C4424E";
+    QTest::newRow("blank") << " " << "C1";
+    QTest::newRow("NUL") << QString(QChar(0)) << "E1";
+    QTest::newRow("e acute") << QStringLiteral("\u00e9") << "08";
+    QTest::newRow("E acute") << QStringLiteral("\u00c9") << "28";
+}
+
+void TestPasswordStore::encripta()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, hex);
+    QCOMPARE(TCrypt::Encripta(text), hex);
+    QCOMPARE(TCrypt::Desencripta(hex), text);
+}
+
+void TestPasswordStore::desencripta_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("lower-case digits") << "b1217c4ea51dc021105a864bc955" << "PERGAMENODRILO";
+    QTest::newRow("mixed case") << "b1217C4eA51dc021105A864bC955" << "PERGAMENODRILO";
+    QTest::newRow("odd digit ignored") << kDefaultScrambled + "7" << "PERGAMENODRILO";
+    QTest::newRow("odd non-hex digit ignored") << kDefaultScrambled + "Z" << "PERGAMENODRILO";
+    QTest::newRow("one digit") << "B" << "";
+    QTest::newRow("last pair cut") << kDefaultScrambled.left(27) << "PERGAMENODRIL";
+}
+
+void TestPasswordStore::desencripta()
+{
+    QFETCH(QString, hex);
+    QFETCH(QString, text);
+    QCOMPARE(TCrypt::Desencripta(hex), text);
+}
+
+void TestPasswordStore::notHexadecimal_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("first pair") << "G1217C4EA51DC021105A864BC955";
+    QTest::newRow("middle pair") << "B1217C4EA51DC0X1105A864BC955";
+    QTest::newRow("last pair") << "B1217C4EA51DC021105A864BC9g5";
+    QTest::newRow("blank in a pair") << "B1 17C";
+    QTest::newRow("sign") << "+1";
+    QTest::newRow("full-width digit") << QStringLiteral("B\uff11");
+}
+
+void TestPasswordStore::notHexadecimal()
+{
+    QFETCH(QString, hex);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, TCrypt::Desencripta(hex));
+}
+
+void TestPasswordStore::longPassword()
+{
+    QString password;
+    for (int i = 0; i < 300; ++i)
+        password += QChar(char16_t((i * 37 + 11) % 256));
+    const QString hex = TCrypt::Encripta(password);
+    QCOMPARE(hex.size(), 600);
+    QCOMPARE(hex, hex.toUpper());
+    QCOMPARE(TCrypt::Desencripta(hex), password);
+}
+
+void TestPasswordStore::charactersAbove255()
+{
+    // Only the low 8 bits count: U+0141 is stored like "A" (0x41).
+    QCOMPARE(TCrypt::Encripta(QStringLiteral("X\u0141Y")), TCrypt::Encripta(QStringLiteral("XAY")));
+    QCOMPARE(TCrypt::Desencripta(TCrypt::Encripta(QStringLiteral("\u20acx"))),
+             QString(QChar(char16_t(0xAC))) + QLatin1Char('x'));
+}
+
+void TestPasswordStore::readMissingStore()
+{
+    TempProgramFolder folder;
+    QCOMPARE(PasswordStore::path(), folder.file(QStringLiteral("unins000.dll")));
+    QCOMPARE(PasswordStore::readValue(), QString());
+    // Reading never creates the store.
+    QCOMPARE(QFile::exists(PasswordStore::path()), false);
+}
+
+void TestPasswordStore::read_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("CRLF") << QByteArray("[Accesso]\r\nValore=ABCD\r\n") << "ABCD";
+    QTest::newRow("LF") << QByteArray("[Accesso]\nValore=ABCD\n") << "ABCD";
+    QTest::newRow("no final line end") << QByteArray("[Accesso]\r\nValore=ABCD") << "ABCD";
+    QTest::newRow("blanks and case") << QByteArray("  [ accesso ]  \r\n  VALORE  =  ABCD  \r\n") << "ABCD";
+    QTest::newRow("after another section")
+        << QByteArray("[Altro]\r\nValore=1111\r\n\r\n[Accesso]\r\nValore=ABCD\r\n") << "ABCD";
+    QTest::newRow("other keys around")
+        << QByteArray("[Accesso]\r\n; nota\r\nChiave=1\r\nValore=AB\r\n[Dopo]\r\nValore=CD\r\n") << "AB";
+    QTest::newRow("missing key") << QByteArray("[Accesso]\r\nChiave=ABCD\r\n") << "";
+    QTest::newRow("key only in the next section") << QByteArray("[Accesso]\r\n[Dopo]\r\nValore=CD\r\n") << "";
+    QTest::newRow("missing section") << QByteArray("[Altro]\r\nValore=ABCD\r\n") << "";
+    QTest::newRow("key outside any section") << QByteArray("Valore=ABCD\r\n") << "";
+    QTest::newRow("empty value") << QByteArray("[Accesso]\r\nValore=\r\n") << "";
+    QTest::newRow("empty file") << QByteArray() << "";
+}
+
+void TestPasswordStore::read()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, value);
+    TempProgramFolder folder;
+    writeBytes(PasswordStore::path(), content);
+    QCOMPARE(PasswordStore::readValue(), value);
+}
+
+void TestPasswordStore::shippedStore()
+{
+    const QString shipped = QFINDTESTDATA("../../resources/unins000.dll");
+    QVERIFY(!shipped.isEmpty());
+    TempProgramFolder folder;
+    QVERIFY(QFile::copy(shipped, PasswordStore::path()));
+    QCOMPARE(PasswordStore::readValue(), kDefaultScrambled);
+    QCOMPARE(TCrypt::Desencripta(PasswordStore::readValue()),
+             UpperAscii(TrimText(QStringLiteral(" pergamenodrilo "))));
+}
+
+void TestPasswordStore::writeExactBytes()
+{
+    TempProgramFolder folder;
+    writeBytes(PasswordStore::path(), "[Vecchio]\nChiave=1\n[Accesso]\nValore=00\nAltro=2\n");
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    PasswordStore::writeValue(value);
+    QCOMPARE(readBytes(PasswordStore::path()), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
+    QCOMPARE(PasswordStore::readValue(), value);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("unins000.dll")});
+}
+
+void TestPasswordStore::writeFailures_data()
+{
+    QTest::addColumn<bool>("storeIsFolder");
+    QTest::newRow("store name taken by a folder") << true;
+    QTest::newRow("program folder is a file") << false;
+}
+
+void TestPasswordStore::writeFailures()
+{
+    QFETCH(bool, storeIsFolder);
+    TempProgramFolder folder;
+    if (storeIsFolder) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("unins000.dll")));
+    } else {
+        writeBytes(folder.file(QStringLiteral("plain")), "x");
+        ProgramFolder::setOverride(folder.file(QStringLiteral("plain")));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, PasswordStore::writeValue(kDefaultScrambled));
+    ProgramFolder::setOverride(folder.path());
+    const QStringList expected = storeIsFolder ? QStringList{QStringLiteral("unins000.dll")}
+                                               : QStringList{QStringLiteral("plain")};
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             expected);
+    QCOMPARE(readBytes(folder.file(QStringLiteral("plain"))), storeIsFolder ? QByteArray("<missing>") : QByteArray("x"));
+}
+
+void TestPasswordStore::failedWriteKeepsOldStore()
+{
+    TempProgramFolder folder;
+    const QByteArray old("[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n");
+    writeBytes(PasswordStore::path(), old);
+    bool failed = false;
+    {
+        // Room for a few bytes of the new store, not for all of it; the test
+        // log is written only after the limit is lifted again.
+        FileSizeLimit limit(16);
+        try {
+            PasswordStore::writeValue(TCrypt::Encripta(QStringLiteral("NUOVAPASSWORD")));
+        } catch (const std::runtime_error &) {
+            failed = true;
+        }
+    }
+    QCOMPARE(failed, true);
+    QCOMPARE(readBytes(PasswordStore::path()), old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("unins000.dll")});
+}
+
+QTEST_GUILESS_MAIN(TestPasswordStore)
+#include "tst_passwordstore.moc"
