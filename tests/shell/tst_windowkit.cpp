@@ -1,0 +1,239 @@
+// The shared window behaviours, on a small window of their own.
+
+#include "shell/WindowKit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestWindowKit : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Form
+    {
+        QWidget window;
+        QWidget *panel = nullptr;
+        QLineEdit *txtUno = nullptr;
+        QLineEdit *txtDue = nullptr;
+        QLineEdit *txtTre = nullptr;
+        QPushButton *btnOk = nullptr;
+        QStringList exits;
+
+        Form()
+        {
+            kit::setupWindow(&window, QStringLiteral("Prova"), kit::Placement::ScreenCentre);
+            panel = kit::addContainer(&window, QSize(300, 200));
+            txtUno = kit::named(new QLineEdit(panel), QStringLiteral("txtUno"));
+            txtDue = kit::named(new QLineEdit(panel), QStringLiteral("txtDue"));
+            txtTre = kit::named(new QLineEdit(panel), QStringLiteral("txtTre"));
+            btnOk = kit::named(new QPushButton(QStringLiteral("OK"), panel), QStringLiteral("btnOk"));
+            txtUno->setGeometry(10, 10, 100, 22);
+            txtDue->setGeometry(10, 50, 100, 22);
+            txtTre->setGeometry(10, 90, 100, 22);
+            btnOk->setGeometry(10, 130, 80, 25);
+            for (QLineEdit *e : {txtUno, txtDue, txtTre}) {
+                kit::addFocusFrame(e, [this, e]() {
+                    // The frame is already hidden when the exit handler runs.
+                    const auto *frame = panel->findChild<QFrame *>(
+                        QStringLiteral("eff") + e->objectName().mid(3));
+                    exits << e->objectName() + (frame->isVisible() ? "+frame" : "");
+                });
+            }
+        }
+        QFrame *frame(const QString &name) const { return panel->findChild<QFrame *>(name); }
+        QStringList visibleFrames() const
+        {
+            QStringList names;
+            for (QFrame *f : panel->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+                if (f->objectName().startsWith("eff") && f->isVisible())
+                    names << f->objectName();
+            return names;
+        }
+        void showActive()
+        {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+    };
+
+private slots:
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
+    }
+
+    void captionAndBorder()
+    {
+        Form f;
+        QCOMPARE(f.window.windowTitle(), QStringLiteral(" Prova"));
+        QVERIFY(!(f.window.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(f.window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f.panel->objectName(), QStringLiteral("panContainer"));
+    }
+
+    void containerStaysCentredInMaximisedWindow()
+    {
+        QWidget window;
+        kit::setupWindow(&window, QStringLiteral("Principale"), kit::Placement::Maximised);
+        QWidget *panel = kit::addContainer(&window, QSize(200, 100));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.windowState() & Qt::WindowMaximized);
+        window.resize(600, 500);
+        QTRY_COMPARE(panel->pos(), QPoint((window.width() - 200) / 2, (window.height() - 100) / 2));
+        QVERIFY(window.minimumSize() == QSize(200, 100));
+        window.hide();
+    }
+
+    void focusFrameFollowsFocusOneAtATime()
+    {
+        Form f;
+        f.showActive();
+        f.txtUno->setFocus();
+        QCOMPARE(f.visibleFrames(), QStringList{"effUno"});
+        QCOMPARE(f.frame("effUno")->geometry(), f.txtUno->geometry().adjusted(-4, -4, 4, 4));
+        QTest::keyClick(f.txtUno, Qt::Key_Tab);
+        QCOMPARE(f.visibleFrames(), QStringList{"effDue"});
+        QTest::keyClick(f.txtDue, Qt::Key_Tab);
+        QCOMPARE(f.visibleFrames(), QStringList{"effTre"});
+        QCOMPARE(f.exits, (QStringList{"txtUno", "txtDue"}));
+        f.window.hide();
+    }
+
+    void hintsFollowTheMouse()
+    {
+        Form f;
+        QLabel *panInfo = kit::addStatusLine(f.panel, QStringLiteral("Pronto"), QRect(10, 170, 200, 20));
+        kit::setHint(f.btnOk, panInfo, QStringLiteral("Conferma"));
+        kit::clearsHint(f.panel, panInfo);
+        f.window.show();
+        QCOMPARE(panInfo->text(), QStringLiteral("Pronto"));
+        QTest::mouseMove(f.btnOk, QPoint(5, 5));
+        QTRY_COMPARE(panInfo->text(), QStringLiteral("Conferma"));
+        // Over the background the line goes blank.
+        QMouseEvent move(QEvent::MouseMove, QPointF(250, 10), f.panel->mapToGlobal(QPointF(250, 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f.panel, &move);
+        QCOMPARE(panInfo->text(), QString());
+        // A move that bubbles up from the hinted control keeps its hint.
+        panInfo->setText(QStringLiteral("Conferma"));
+        const QPointF onButton = f.btnOk->geometry().center();
+        QMouseEvent bubbled(QEvent::MouseMove, onButton, f.panel->mapToGlobal(onButton),
+                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f.panel, &bubbled);
+        QCOMPARE(panInfo->text(), QStringLiteral("Conferma"));
+        f.window.hide();
+    }
+
+    void enabledRuleNeedsEveryTrimmedText()
+    {
+        Form f;
+        kit::bindEnabledRule(f.btnOk, {f.txtUno, f.txtDue});
+        QVERIFY(!f.btnOk->isEnabled());
+        f.txtUno->setText(QStringLiteral("a"));
+        QVERIFY(!f.btnOk->isEnabled());
+        f.txtDue->setText(QStringLiteral(" \t"));
+        QVERIFY(!f.btnOk->isEnabled());
+        f.txtDue->setText(QStringLiteral(" b "));
+        QVERIFY(f.btnOk->isEnabled());
+        f.txtUno->clear();
+        QVERIFY(!f.btnOk->isEnabled());
+    }
+
+    void returnChainWrapsAround()
+    {
+        Form f;
+        kit::returnChain({f.txtUno, f.txtDue, f.txtTre});
+        f.showActive();
+        f.txtUno->setFocus();
+        QTest::keyClick(f.txtUno, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.txtDue);
+        QTest::keyClick(f.txtDue, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), f.txtTre);
+        QTest::keyClick(f.txtTre, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.txtUno);
+        f.window.hide();
+    }
+
+    void keyFilters_data()
+    {
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits pass") << false << "12a3.4-5 6" << "123456";
+        QTest::newRow("no comma in counts") << false << "1,5" << "15";
+        QTest::newRow("amount comma") << true << "12,5x0" << "12,50";
+        QTest::newRow("amount no point") << true << "1.000,00" << "1000,00";
+    }
+    void keyFilters()
+    {
+        QFETCH(bool, money);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Form f;
+        kit::installKeyFilter(f.txtUno, money ? kit::KeyFilter::Money : kit::KeyFilter::Digits);
+        f.showActive();
+        f.txtUno->setFocus();
+        QTest::keyClicks(f.txtUno, typed);
+        QCOMPARE(f.txtUno->text(), expected);
+        // Backspace, Left and Delete still edit.
+        QTest::keyClick(f.txtUno, Qt::Key_Left);
+        QTest::keyClick(f.txtUno, Qt::Key_Backspace);
+        QTest::keyClick(f.txtUno, Qt::Key_Delete);
+        QCOMPARE(f.txtUno->text(), expected.left(expected.size() - 2));
+        f.window.hide();
+    }
+
+    void keyFilterReturn()
+    {
+        Form f;
+        kit::installKeyFilter(f.txtUno, kit::KeyFilter::Digits, f.btnOk);
+        kit::installKeyFilter(f.txtDue, kit::KeyFilter::Money);
+        f.showActive();
+        // Without a target, Return is swallowed and the focus stays.
+        f.txtDue->setFocus();
+        QTest::keyClick(f.txtDue, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.txtDue);
+        // With one, Return moves there.
+        f.txtUno->setFocus();
+        QTest::keyClick(f.txtUno, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.btnOk);
+        // Tab still leaves a filtered field.
+        f.txtDue->setFocus();
+        QTest::keyClick(f.txtDue, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.txtTre);
+        f.window.hide();
+    }
+
+    void linkRecoloursAndActs()
+    {
+        Form f;
+        auto *link = new QLabel(QStringLiteral("Visualizza"), f.panel);
+        link->setGeometry(150, 10, 100, 20);
+        QAbstractButton *picture = kit::addPictureButton(f.panel, QStringLiteral("imgPDF"),
+                                                         QString(), QRect(150, 40, 32, 32));
+        int actions = 0;
+        kit::makeLink(link, picture, [&actions]() { ++actions; });
+        f.window.show();
+        QCOMPARE(link->palette().color(QPalette::WindowText), kit::linkColour());
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(link->palette().color(QPalette::WindowText), kit::linkPressedColour());
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(link->palette().color(QPalette::WindowText), kit::linkColour());
+        QCOMPARE(actions, 1);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(actions, 2);
+        QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
+        f.window.hide();
+    }
+};
+
+QTEST_MAIN(TestWindowKit)
+#include "tst_windowkit.moc"
