@@ -130,7 +130,7 @@ private:
             if (now >= deadline)
                 fail(m_path, "timed out waiting for the archive lock");
             std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+            pause = std::min(pause * 2, std::chrono::milliseconds(10));
         }
     }
 
