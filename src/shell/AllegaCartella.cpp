@@ -25,8 +25,8 @@ namespace {
 
 const QSize ClientSize(634, 534);
 const QSize PanelSize(609, 503);
-const int SlotTop = 146;
-const int SlotHeight = 112;
+const int SlotTop = 136;
+const int SlotHeight = 108;
 
 QFont verdana(int pixels, bool bold)
 {
@@ -81,7 +81,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner) : QDialog(owner)
         QLabel *label = kit::named(new QLabel(lines[i], panContainer),
                                    QStringLiteral("lblRigo") + twoDigits(i + 1));
         label->setFont(verdana(11, false));
-        label->setGeometry(4, 78 + i * 19, PanelSize.width() - 8, 18);
+        label->setGeometry(4, 76 + i * 18, PanelSize.width() - 8, 18);
         *lineLabels[i] = label;
     }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -56,6 +57,7 @@ TfrmGuida::TfrmGuida(QWidget *owner) : QDialog(owner)
     memoFont.setPixelSize(12);
     memoFont.setBold(true);
     txtGuida->setFont(memoFont);
+    txtGuida->document()->setDocumentMargin(6);
 
     imgPDF = kit::addPictureButton(panContainer, QStringLiteral("imgPDF"),
                                    QStringLiteral(":/pictures/pdf.svg"), QRect(10, 482, 40, 44));

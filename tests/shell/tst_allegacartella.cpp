@@ -1,0 +1,283 @@
+// The attachments dialog: three path/description slots edited, files chosen
+// and opened, and the six texts written back into the editor named by the
+// caller tag.
+
+#include "shell/AllegaCartella.h"
+#include "platform/FileChooser.h"
+#include "shell/Globals.h"
+#include "support/Fakes.h"
+#include "workers/Istruttori.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+struct Slot
+{
+    QLineEdit *path;
+    QLineEdit *desc;
+    QPushButton *apri;
+    QPushButton *sfoglia;
+    QAbstractButton *cancella;
+};
+
+Slot slotOf(TfrmAllegaCartella &d, int n)
+{
+    switch (n) {
+    case 1: return {d.txtFile01, d.txtDesc01, d.btnApri01, d.btnSfoglia01, d.imgCancella01};
+    case 2: return {d.txtFile02, d.txtDesc02, d.btnApri02, d.btnSfoglia02, d.imgCancella02};
+    default: return {d.txtFile03, d.txtDesc03, d.btnApri03, d.btnSfoglia03, d.imgCancella03};
+    }
+}
+
+template <typename Editor>
+QStringList attachmentsOf(Editor *e)
+{
+    return {e->lblFile01->text(), e->lblDesc01->text(), e->lblFile02->text(),
+            e->lblDesc02->text(), e->lblFile03->text(), e->lblDesc03->text()};
+}
+
+template <typename Editor>
+void setAttachments(Editor *e, const QStringList &texts)
+{
+    QLabel *labels[] = {e->lblFile01, e->lblDesc01, e->lblFile02, e->lblDesc02, e->lblFile03, e->lblDesc03};
+    for (int i = 0; i < 6; ++i)
+        labels[i]->setText(texts.at(i));
+}
+
+void fill(TfrmAllegaCartella &d, const QStringList &texts)
+{
+    QLineEdit *fields[] = {d.txtFile01, d.txtDesc01, d.txtFile02, d.txtDesc02, d.txtFile03, d.txtDesc03};
+    for (int i = 0; i < 6; ++i)
+        fields[i]->setText(texts.at(i));
+}
+
+const QStringList Stored{"/archivio/vecchio1.pdf", "Vecchio 1", "/archivio/vecchio2.pdf",
+                         "Vecchio 2", "", ""};
+
+} // namespace
+
+class tst_AllegaCartella : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        workers = new TfrmIstruttori;
+        frmIstruttori = workers;
+        setAttachments(workers, Stored);
+    }
+    void cleanup()
+    {
+        frmIstruttori = nullptr;
+        delete workers;
+        workers = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
+    }
+
+    void freshDialog()
+    {
+        TfrmAllegaCartella d;
+        QCOMPARE(d.objectName(), QStringLiteral("frmAllegaCartella"));
+        QCOMPARE(d.windowTitle(), QStringLiteral(" Allega file"));
+        QCOMPARE(d.size(), QSize(634, 534));
+        QCOMPARE(d.panContainer->size(), QSize(609, 503));
+        QVERIFY(d.lblMemory->isHidden());
+        QCOMPARE(d.lblRigo03->text(),
+                 QStringLiteral("Per aprire un file è sufficiente premere il pulsante Apri."));
+        QCOMPARE(d.lblCampo03->text(), QStringLiteral("Percorso 2° file allegato:"));
+        QCOMPARE(d.lblCampo06->text(), QStringLiteral("Descrizione 3° file allegato:"));
+        QCOMPARE(d.btnApplica->text(), QStringLiteral("Applica e chiudi"));
+        for (int n = 1; n <= 3; ++n) {
+            const Slot s = slotOf(d, n);
+            QVERIFY(s.path->text().isEmpty());
+            QVERIFY(s.desc->text().isEmpty());
+            QVERIFY(s.path->isReadOnly());
+            QVERIFY(!s.desc->isReadOnly());
+            QVERIFY(!s.apri->isEnabled());
+            QCOMPARE(s.sfoglia->text(), QStringLiteral("Sfoglia..."));
+        }
+        for (QWidget *w : d.panContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(d.panContainer->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+
+    void tabOrder()
+    {
+        TfrmAllegaCartella d;
+        const QList<QWidget *> expected{d.txtFile01, d.btnSfoglia01, d.btnApri01, d.txtDesc01,
+                                        d.txtFile02, d.btnSfoglia02, d.btnApri02, d.txtDesc02,
+                                        d.txtFile03, d.btnSfoglia03, d.btnApri03, d.txtDesc03,
+                                        d.btnApplica, d.btnAnnulla};
+        // What Tab visits: the focus chain without the widgets Tab skips.
+        auto nextByTab = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        for (int i = 0; i + 1 < expected.size(); ++i)
+            QCOMPARE(nextByTab(expected.at(i)), expected.at(i + 1));
+    }
+
+    // Apri follows its own path field only: enabled exactly when the trimmed
+    // path is not empty.
+    void apriFollowsItsPath_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("enabled");
+        for (int n = 1; n <= 3; ++n) {
+            const QByteArray s = QByteArray::number(n);
+            QTest::newRow(s + " path") << n << "/dati/a.pdf" << true;
+            QTest::newRow(s + " blanks around") << n << "  /dati/a b.pdf  " << true;
+            QTest::newRow(s + " blanks only") << n << "   " << false;
+            QTest::newRow(s + " control characters") << n << "\t\r\n" << false;
+            QTest::newRow(s + " empty") << n << "" << false;
+        }
+    }
+    void apriFollowsItsPath()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, path);
+        QFETCH(bool, enabled);
+        TfrmAllegaCartella d;
+        fill(d, {"/x1", "", "/x2", "", "/x3", ""});
+        slotOf(d, slot).path->setText(path);
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(slotOf(d, n).apri->isEnabled(), n == slot ? enabled : true);
+    }
+
+    void eraserEmptiesThePathOnly()
+    {
+        for (int n = 1; n <= 3; ++n) {
+            TfrmAllegaCartella d;
+            fill(d, {"/p1", "d1", "/p2", "d2", "/p3", "d3"});
+            d.show();
+            QTest::mouseClick(slotOf(d, n).cancella, Qt::LeftButton);
+            for (int m = 1; m <= 3; ++m) {
+                const Slot s = slotOf(d, m);
+                QCOMPARE(s.path->text(), m == n ? QString() : QStringLiteral("/p%1").arg(m));
+                QCOMPARE(s.apri->isEnabled(), m != n);
+                QCOMPARE(s.desc->text(), QStringLiteral("d%1").arg(m));
+            }
+            d.close();
+        }
+    }
+
+    void browse_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("answer");  // "!" throws
+        QTest::addColumn<QString>("path");
+        QTest::newRow("chosen") << 1 << "/home/ufficio/Contratto firmato.pdf"
+                                << "/home/ufficio/Contratto firmato.pdf";
+        QTest::newRow("replaces") << 2 << "/home/ufficio/nuovo" << "/home/ufficio/nuovo";
+        QTest::newRow("cancelled keeps the slot") << 2 << "" << "/vecchio/percorso.odt";
+        QTest::newRow("failure empties the slot") << 3 << "!" << "";
+    }
+    void browse()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, answer);
+        QFETCH(QString, path);
+        QStringList captions;
+        platform::setFileChooser([&](QWidget *, const QString &caption, const QString &,
+                                     const QString &filter) -> QString {
+            captions << caption << filter;
+            if (answer == QLatin1String("!"))
+                throw std::runtime_error("file dialog failed");
+            return answer;
+        });
+        TfrmAllegaCartella d;
+        const Slot s = slotOf(d, slot);
+        s.path->setText(QStringLiteral("/vecchio/percorso.odt"));
+        s.desc->setText(QStringLiteral("descrizione"));
+        d.show();
+        QTest::mouseClick(s.sfoglia, Qt::LeftButton);
+        platform::setFileChooser({});
+
+        QCOMPARE(captions, (QStringList{"Selezionare il file da allegare:", "Tutti i file (*)"}));
+        QCOMPARE(s.path->text(), path);
+        QCOMPARE(s.apri->isEnabled(), !path.isEmpty());
+        QCOMPARE(s.desc->text(), QStringLiteral("descrizione"));
+        QVERIFY(d.isVisible());
+        d.close();
+    }
+
+    // The opener receives the trimmed path whole, blanks inside included,
+    // and the dialog stays open.
+    void apriOpensTheTrimmedPath()
+    {
+        FakeOpener opener;
+        TfrmAllegaCartella d;
+        fill(d, {"  /home/ufficio/Documenti utente/Contratto firmato.pdf \t", "",
+                 "/a;b $(c) `d`.txt", "", "\"/quoted path\"", ""});
+        d.show();
+        QTest::mouseClick(d.btnApri01, Qt::LeftButton);
+        QTest::mouseClick(d.btnApri02, Qt::LeftButton);
+        QTest::mouseClick(d.btnApri03, Qt::LeftButton);
+        QCOMPARE(opener.targets,
+                 (QStringList{"/home/ufficio/Documenti utente/Contratto firmato.pdf",
+                              "/a;b $(c) `d`.txt", "\"/quoted path\""}));
+        QVERIFY(d.isVisible());
+        d.close();
+    }
+
+    void applyByTag_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("istruttori") << "istruttori" << true;
+        QTest::newRow("blanks around") << "  istruttori " << true;
+        QTest::newRow("control characters around") << "\tistruttori\r\n" << true;
+        QTest::newRow("other case") << "Istruttori" << false;
+        QTest::newRow("calendar tag") << "referti_datainizio" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void applyByTag()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, writes);
+        TfrmAllegaCartella d;
+        d.lblMemory->setText(tag);
+        fill(d, {" /nuovo/uno.pdf ", "  Uno  ", "", "Due senza file", "\t/nuovo/tre.ods", "Tre\n"});
+        d.show();
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+
+        if (writes) {
+            QCOMPARE(attachmentsOf(workers), (QStringList{"/nuovo/uno.pdf", "Uno", "",
+                                                          "Due senza file", "/nuovo/tre.ods", "Tre"}));
+            QVERIFY(!d.isVisible());
+        } else {
+            QCOMPARE(attachmentsOf(workers), Stored);
+            QVERIFY(d.isVisible());
+        }
+        d.close();
+    }
+
+    void annullaWritesNothing()
+    {
+        TfrmAllegaCartella d;
+        d.lblMemory->setText(QStringLiteral("istruttori"));
+        fill(d, {"/x", "x", "/y", "y", "/z", "z"});
+        d.show();
+        QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(attachmentsOf(workers), Stored);
+    }
+
+private:
+    TfrmIstruttori *workers = nullptr;
+};
+
+QTEST_MAIN(tst_AllegaCartella)
+#include "tst_allegacartella.moc"
