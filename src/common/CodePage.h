@@ -2,7 +2,10 @@
 // The 8-bit code page of every record field and exported text file. Picked once
 // from the user's locale: Windows-1252 under Italian, C and every language
 // without a page of its own. Characters the page lacks are written as "?".
-// No byte-order mark ever.
+// No byte-order mark ever. Decoding never fails: a byte from 0x80 to 0x9F that
+// a single-byte page leaves undefined reads as the C1 control of the same value
+// (and is written back as that byte); any other undefined byte or broken
+// multi-byte sequence reads as U+FFFD.
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The one frame of every archive operation: open the file for reading and
-// writing (create it empty when it cannot be opened), do one operation, close
-// on every way out. Each operation holds an advisory lock on the file for its
+// writing (create it empty when it is missing; a file that exists is never
+// truncated), do one operation, close on every way out. Each operation holds an advisory lock on the file for its
 // length (shared for reads and scans, exclusive for writes), so workstations
 // sharing the program folder never tear or lose a record. A lock that cannot
 // be had within a few seconds fails like any other I/O error.
