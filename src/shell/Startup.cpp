@@ -4,8 +4,6 @@
 #include "common/FormatSettings.h"
 #include "shell/Globals.h"
 #include "shell/WindowKit.h"
-#include "projects/MenuReferti.h"
-#include "projects/Referti.h"
 #include "workers/Istruttori.h"
 
 namespace Startup {
@@ -25,16 +23,10 @@ void createWindows()
     // year chooser, project editor, cost summary parameters. Dialogs are made
     // fresh for each use, so none is created here.
     frmIstruttori = new TfrmIstruttori;
-    frmMenuReferti = new TfrmMenuReferti;
-    frmReferti = new TfrmReferti;
 }
 
 void destroyWindows()
 {
-    delete frmReferti;
-    frmReferti = nullptr;
-    delete frmMenuReferti;
-    frmMenuReferti = nullptr;
     delete frmIstruttori;
     frmIstruttori = nullptr;
 }

@@ -60,6 +60,8 @@ CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDia
     panContainer = kit::addContainer(this, layout.panelSize);
     // The panel is smaller than the window: the gradient shows around it.
     setFixedSize(layout.clientSize);
+    panContainer->move((layout.clientSize.width() - layout.panelSize.width()) / 2,
+                       (layout.clientSize.height() - layout.panelSize.height()) / 2);
 
     const int containerX = (layout.panelSize.width() - layout.containerSize.width()) / 2;
     shpContainer = kit::named(new QFrame(panContainer), QStringLiteral("shpContainer"));
