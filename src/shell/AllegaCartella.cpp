@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,18 @@ QString TfrmAllegaCartella::FileDialogFilter()
 QLineEdit *TfrmAllegaCartella::pathField(int slot) const
 {
     return slot == 1 ? txtFile01 : slot == 2 ? txtFile02 : txtFile03;
+}
+
+void TfrmAllegaCartella::keyPressEvent(QKeyEvent *event)
+{
+    // The dialog would otherwise hand Return in a field to its first button,
+    // "Sfoglia..." of the first slot. A focused button takes Return itself
+    // before it gets here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmAllegaCartella::btnSfogliaClick(int slot)

@@ -76,6 +76,9 @@ public slots:
     void btnApplicaClick();
     void btnAnnullaClick();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QLineEdit *pathField(int slot) const;
 };

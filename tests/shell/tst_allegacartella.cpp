@@ -264,6 +264,33 @@ private slots:
         d.close();
     }
 
+    // Return in a field is no way to press a button: no file dialog, no
+    // apply; on a focused button it presses that button.
+    void returnInAFieldDoesNothing()
+    {
+        FakeFileChooser chooser;
+        FakeOpener opener;
+        TfrmAllegaCartella d;
+        d.lblMemory->setText(QStringLiteral("istruttori"));
+        fill(d, {"/p1", "d1", "/p2", "d2", "/p3", "d3"});
+        d.show();
+        for (QWidget *field : {static_cast<QWidget *>(d.txtFile01), static_cast<QWidget *>(d.txtDesc01),
+                               static_cast<QWidget *>(d.txtDesc02), static_cast<QWidget *>(d.txtDesc03)}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter);
+        }
+        QCOMPARE(chooser.calls, 0);
+        QVERIFY(opener.targets.isEmpty());
+        QVERIFY(d.isVisible());
+        QCOMPARE(attachmentsOf(workers), Stored);
+
+        d.btnApri02->setFocus();
+        QTest::keyClick(d.btnApri02, Qt::Key_Return);
+        QCOMPARE(opener.targets, QStringList{"/p2"});
+        d.close();
+    }
+
     void annullaWritesNothing()
     {
         TfrmAllegaCartella d;
