@@ -330,7 +330,11 @@ void onKeyRelease(QWidget *field, std::function<void()> handler)
 
 void trimOnKeyRelease(QLineEdit *edit, bool upperCase)
 {
-    onKeyRelease(edit, [edit, upperCase]() {
+    // An editable combo box takes the keys meant for its line edit.
+    QWidget *field = edit;
+    if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()); combo && combo->lineEdit() == edit)
+        field = combo;
+    onKeyRelease(field, [edit, upperCase]() {
         const QString text = edit->text();
         QString trimmed = TrimText(text);
         if (upperCase)

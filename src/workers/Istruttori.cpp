@@ -7,7 +7,10 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "shell/AllegaCartella.h"
 #include "shell/Globals.h"
+#include "shell/Guida.h"
+#include "shell/OpenURL.h"
 #include "shell/WindowKit.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
@@ -250,12 +253,12 @@ qint64 recordNumber(const QString &text)
 
 const QString kLfCrLfCr = QStringLiteral("\n\r\n\r");
 
-// The help window's title and text: eight paragraphs joined by CR LF CR LF.
+// The help window's title and its eight paragraphs.
 const QString kHelpTitle = QStringLiteral("Applicazione Anagrafica Lavoratori.");
 
-QString helpText()
+const QStringList &helpParagraphs()
 {
-    const QStringList paragraphs = {
+    static const QStringList paragraphs = {
         QStringLiteral(
             "L'applicazione Anagrafica Lavoratori archivia i dati dei dipendenti e di tutti coloro che "
             "collaborano con l'organizzazione alla realizzazione dei progetti. Dalla scheda di ogni "
@@ -300,7 +303,7 @@ QString helpText()
             "L'intero archivio dei lavoratori può essere esportato in Microsoft Excel e ogni singola "
             "scheda può essere stampata su carta."),
     };
-    return paragraphs.join(QStringLiteral("\r\n\r\n"));
+    return paragraphs;
 }
 
 QFrame *addRectangle(QWidget *parent, const char *name, const QRect &geometry, const QColor &fill,
@@ -807,12 +810,28 @@ void TfrmIstruttori::cmdUltimoClick()
 // ---------------------------------------------------------------------------
 // buttons that lead elsewhere
 
-void TfrmIstruttori::cmdFileClick() {}
-void TfrmIstruttori::cmdGuidaClick() { Q_UNUSED(helpText); }
+void TfrmIstruttori::cmdFileClick()
+{
+    auto *dialog = new TfrmAllegaCartella(this);
+    dialog->lblMemory->setText(CallerTag::Istruttori);
+    dialog->txtFile01->setText(TrimText(lblFile01->text()));
+    dialog->txtDesc01->setText(TrimText(lblDesc01->text()));
+    dialog->txtFile02->setText(TrimText(lblFile02->text()));
+    dialog->txtDesc02->setText(TrimText(lblDesc02->text()));
+    dialog->txtFile03->setText(TrimText(lblFile03->text()));
+    dialog->txtDesc03->setText(TrimText(lblDesc03->text()));
+    platform::showModal(dialog);
+    delete dialog;
+}
+
+void TfrmIstruttori::cmdGuidaClick() { TfrmGuida::ShowHelp(this, kHelpTitle, helpParagraphs()); }
 
 void TfrmIstruttori::cmdEsciClick() { close(); }
 
-void TfrmIstruttori::btnEmailClick() {}
+void TfrmIstruttori::btnEmailClick()
+{
+    TMisc::Open(QStringLiteral("\"mailto:") + TrimText(txtEmail->text()) + QLatin1Char('"'));
+}
 namespace {
 
 // A checker is filled, shown over the editor and thrown away; it hands
