@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,18 @@ QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     setHandCursor(button);
     return button;
+}
+
+QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
+                   const QRect &geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    // Drawn at the screen's pixel ratio so the picture stays sharp.
+    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    label->setPixmap(QIcon(svgResource).pixmap(geometry.size(), ratio));
+    return label;
 }
 
 void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }

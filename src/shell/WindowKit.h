@@ -42,6 +42,9 @@ void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom);
 // A picture used as a button: flat, with an icon, hand cursor.
 QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
                                   const QString &svgResource, const QRect &geometry);
+// A picture that is not a button (banners, decorations, tab pictures).
+QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
+                   const QRect &geometry);
 // Hand cursor on a clickable control.
 void setHandCursor(QWidget *w);
 

@@ -1,0 +1,173 @@
+#pragma once
+// The project editor: one project of the chosen year's archive on screen,
+// stored with Salva, browsed with the arrows. Other windows reach its
+// controls directly through the global frmReferti: the year chooser writes
+// lblFile and the caption, the calendar the two dates, the attachments dialog
+// the six hidden attachment labels, the worker search the person in charge,
+// the search and overdue lists load a whole record.
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class ProjectRecord;
+
+class TfrmReferti : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmReferti(QWidget *parent = nullptr);
+
+    // Tool bar.
+    QAbstractButton *cmdNuovo = nullptr;
+    QAbstractButton *cmdDuplica = nullptr;
+    QAbstractButton *cmdSalva = nullptr;
+    QAbstractButton *cmdTrova = nullptr;
+    QAbstractButton *cmdFile = nullptr;
+    QAbstractButton *cmdStampa = nullptr;
+    QAbstractButton *cmdPrimo = nullptr;
+    QAbstractButton *cmdIndietro = nullptr;
+    QAbstractButton *cmdAvanti = nullptr;
+    QAbstractButton *cmdUltimo = nullptr;
+    QAbstractButton *cmdEsporta = nullptr;
+    QAbstractButton *cmdScaduti = nullptr;
+    QAbstractButton *cmdGuida = nullptr;
+    QAbstractButton *cmdEsci = nullptr;
+    // Number of the record on screen; empty while it is a new one.
+    QLabel *lblPosizione = nullptr;
+
+    // Header band, always visible.
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtCodice = nullptr;
+    QLineEdit *txtAmbito = nullptr;
+    // Left column, under the tabs.
+    QPlainTextEdit *txtAnnotazioni = nullptr;
+
+    // Tabs: the _A picture opens its panel, the _B picture is the open tab.
+    QAbstractButton *btnDescrizione_A = nullptr;
+    QAbstractButton *btnPartecipanti_A = nullptr;
+    QAbstractButton *btnMateriali_A = nullptr;
+    QAbstractButton *btnRegistro_A = nullptr;
+    QAbstractButton *btnCosti_A = nullptr;
+    QLabel *btnDescrizione_B = nullptr;
+    QLabel *btnPartecipanti_B = nullptr;
+    QLabel *btnMateriali_B = nullptr;
+    QLabel *btnRegistro_B = nullptr;
+    QLabel *btnCosti_B = nullptr;
+    QWidget *panDescrizione = nullptr;
+    QWidget *panPartecipanti = nullptr;
+    QWidget *panMateriali = nullptr;
+    QWidget *panRegistro = nullptr;
+    QWidget *panCosti = nullptr;
+
+    // panDescrizione
+    QLineEdit *txtDescrizione = nullptr;
+    QLineEdit *txtDataInizio = nullptr;
+    QLineEdit *txtDataScade = nullptr;
+    QLineEdit *txtCostoPrev = nullptr;
+    QLineEdit *txtStato = nullptr;
+    QLineEdit *txtResponsabile = nullptr;
+    QAbstractButton *impResponsabile = nullptr;
+    QLineEdit *txtRecapito = nullptr;
+    QLineEdit *txtObiettivi = nullptr;
+    QLineEdit *txtQuestioni = nullptr;
+    QPlainTextEdit *txtFasi = nullptr;
+    QCheckBox *chkTerminato = nullptr;
+    // panPartecipanti
+    QPlainTextEdit *txtMembri = nullptr;
+    QLineEdit *txtTotMembri = nullptr;
+    // panMateriali
+    QPlainTextEdit *txtMateriali = nullptr;
+    QPlainTextEdit *txtTecniche = nullptr;
+    // panRegistro
+    QPlainTextEdit *txtEspletate = nullptr;
+    QPlainTextEdit *txtSvolgere = nullptr;
+    // panCosti
+    QPlainTextEdit *txtCosti = nullptr;
+    QPlainTextEdit *txtEffettuati = nullptr;
+    QPlainTextEdit *txtEffettuare = nullptr;
+    QLineEdit *txtTotCosti = nullptr;
+
+    // Status bar.
+    QLabel *panInfo = nullptr;
+    // Hidden: the full path of the year's archive.
+    QLabel *lblFile = nullptr;
+    // Hidden: the three attachments, path and description.
+    QLabel *lblFile01 = nullptr;
+    QLabel *lblFile02 = nullptr;
+    QLabel *lblFile03 = nullptr;
+    QLabel *lblDesc01 = nullptr;
+    QLabel *lblDesc02 = nullptr;
+    QLabel *lblDesc03 = nullptr;
+
+    // Fills the controls from a stored record and shows its number.
+    void LoadProjectIntoEditor(const ProjectRecord &record, qint64 number);
+    // Empties the editor for a new record, on the description tab.
+    void subNuovoRecord();
+
+public slots:
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdFileClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdScadutiClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void impResponsabileClick();
+    void btnDescrizione_AClick();
+    void btnPartecipanti_AClick();
+    void btnMateriali_AClick();
+    void btnRegistro_AClick();
+    void btnCosti_AClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum Tab { Descrizione, Partecipanti, Materiali, Registro, Costi, TabCount };
+    struct TabControls
+    {
+        QAbstractButton *open;
+        QLabel *shown;
+        QWidget *panel;
+        QWidget *firstField;
+    };
+
+    void buildToolBar(QWidget *container);
+    void buildHeader(QWidget *container);
+    void buildTabs(QWidget *container);
+    void buildFields();
+    void buildStatusBar(QWidget *container);
+    void attachHints();
+    void showTab(Tab tab);
+    void openTab(Tab tab);
+    void openCalendar(const QString &callerTag);
+    // One browsing step: `choose` gets the archive's record count and names
+    // the record to show, or none.
+    void browse(const std::function<std::optional<qint64>(qint64 count)> &choose);
+    QString fieldText(int index) const;
+    void setFieldText(int index, const QString &text);
+    void fillRecord(ProjectRecord &record) const;
+    void clearAttachments();
+    QString archivePath() const;
+
+    TabControls m_tabs[TabCount] = {};
+    // Header band, left column, then the five tab panels.
+    QWidget *m_places[2 + TabCount] = {};
+    QWidget *m_container = nullptr;
+    QList<QWidget *> m_backgrounds;
+};
