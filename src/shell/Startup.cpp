@@ -2,11 +2,16 @@
 
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
 #include "shell/Globals.h"
+#include "shell/Password.h"
 #include "shell/WindowKit.h"
 #include "projects/MenuReferti.h"
 #include "projects/Referti.h"
 #include "workers/Istruttori.h"
+
+#include <QApplication>
 
 namespace Startup {
 
@@ -21,22 +26,40 @@ void initProcess()
 void createWindows()
 {
     initProcess();
+    // Only the ways out that the windows offer end the program: hiding the
+    // last visible window during a swap must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
     // Creation order: login, start screen, password change, worker editor,
     // year chooser, project editor, cost summary parameters. Dialogs are made
     // fresh for each use, so none is created here.
+    frmPassword = new TfrmPassword;
+    frmAvvio = new TfrmAvvio;
+    frmCambiaPassword = new TfrmCambiaPassword;
     frmIstruttori = new TfrmIstruttori;
     frmMenuReferti = new TfrmMenuReferti;
     frmReferti = new TfrmReferti;
+
+    frmPassword->show();
 }
 
 void destroyWindows()
 {
+    // Reverse creation order; a window's destruction sends no close event.
     delete frmReferti;
     frmReferti = nullptr;
     delete frmMenuReferti;
     frmMenuReferti = nullptr;
     delete frmIstruttori;
     frmIstruttori = nullptr;
+    delete frmCambiaPassword;
+    frmCambiaPassword = nullptr;
+    delete frmAvvio;
+    frmAvvio = nullptr;
+    delete frmPassword;
+    frmPassword = nullptr;
 }
+
+void terminateApplication() { QCoreApplication::exit(0); }
 
 } // namespace Startup

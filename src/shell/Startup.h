@@ -11,4 +11,8 @@ void initProcess();
 void createWindows();
 void destroyWindows();
 
+// Ends the event loop and with it the program. No window is closed on the
+// way out and nothing is written.
+void terminateApplication();
+
 } // namespace Startup

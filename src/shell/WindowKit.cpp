@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QValidator>
 
@@ -165,6 +167,63 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
 }
 
 void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
+
+QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
+                   const QRect &geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    QSvgRenderer renderer(svgResource);
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(geometry.size() * ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    label->setPixmap(pixmap);
+    return label;
+}
+
+QFrame *addRectangle(QWidget *parent, const QString &objectName, const QRect &geometry,
+                     const QColor &fill, const QColor &border, int borderWidth)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setGeometry(geometry);
+    QString style = QStringLiteral("QFrame#%1 { background: %2; border-radius: 6px; ")
+                        .arg(objectName, fill.name(QColor::HexArgb));
+    if (border.isValid())
+        style += QStringLiteral("border: %1px solid %2; ").arg(borderWidth).arg(border.name());
+    else
+        style += QStringLiteral("border: none; ");
+    frame->setStyleSheet(style + QLatin1Char('}'));
+    return frame;
+}
+
+QLabel *addLabel(QWidget *parent, const QString &objectName, const QString &text,
+                 const QRect &geometry, const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QFont pixelFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
 
 // ---- focus frame -----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // container panel and clickable pictures.
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -47,6 +48,20 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
                    const QRect &geometry);
 // Hand cursor on a clickable control.
 void setHandCursor(QWidget *w);
+
+// A picture without behaviour (logo, title band): the SVG drawn to fit
+// `geometry`, sharp on high-density screens.
+QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
+                   const QRect &geometry);
+// A decorative rectangle (`shp...`): filled, with an optional border.
+QFrame *addRectangle(QWidget *parent, const QString &objectName, const QRect &geometry,
+                     const QColor &fill, const QColor &border = QColor(), int borderWidth = 1);
+// A text label with its font and, when valid, its colour.
+QLabel *addLabel(QWidget *parent, const QString &objectName, const QString &text,
+                 const QRect &geometry, const QFont &font, const QColor &colour = QColor());
+// A font of the program's families with its size in pixels, as the windows
+// give their sizes.
+QFont pixelFont(const QString &family, int pixelSize, bool bold = false);
 
 // Names a control the way the windows and tests find it.
 template <typename T>

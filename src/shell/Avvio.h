@@ -1,0 +1,58 @@
+#pragma once
+// The start screen: the hub after the login. Its tiles show the worker
+// editor, the year chooser and the cost summary parameters in its place;
+// every one of them shows it again when it closes. Closing it ends the
+// program.
+
+#include <QStringList>
+#include <QWidget>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+
+class TfrmAvvio : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmAvvio(QWidget *parent = nullptr);
+
+    // What the help picture shows.
+    static QString helpTitle();
+    static QStringList helpParagraphs();
+    // The paragraphs joined by a blank line (CR LF CR LF), none after the last.
+    static QString helpText();
+
+    QWidget *panContainer;
+    QFrame *shpSfondo;
+    QLabel *imgIcona;
+    QLabel *imgTitolo;
+    QLabel *imgSottotitolo;
+    QAbstractButton *imgInfo;
+    QAbstractButton *imgGuida;
+    QAbstractButton *imgCopyright;
+    QAbstractButton *imgEsci;
+    QAbstractButton *imgSito;
+    QAbstractButton *imgAnagrafica;
+    QAbstractButton *btnAnagrafica;
+    QAbstractButton *infAnagrafica;
+    QAbstractButton *imgArchivio;
+    QAbstractButton *btnArchivio;
+    QAbstractButton *infArchivio;
+    QAbstractButton *imgRiepilogo;
+    QAbstractButton *btnRiepilogo;
+    QAbstractButton *infRiepilogo;
+
+public slots:
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCopyrightClick();
+    void imgEsciClick();
+    void imgSitoClick();
+    void imgAnagraficaClick();
+    void imgArchivioClick();
+    void imgRiepilogoClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,166 @@
+#include "shell/CambiaPassword.h"
+
+#include "common/Crypt.h"
+#include "common/PasswordStore.h"
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "shell/Globals.h"
+#include "shell/Password.h"
+#include "shell/WindowKit.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QColor PaleRose(0xF6, 0xD5, 0xDA);
+const QColor RoseBorder(0xE3, 0xB5, 0xBC);
+} // namespace
+
+TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCambiaPassword"));
+    kit::setupWindow(this, QStringLiteral("Modifica Password"), kit::Placement::ScreenCentre);
+    kit::setGradientBackground(this, PaleRose, Qt::white);
+    panContainer = kit::addContainer(this, QSize(410, 341));
+    setFixedSize(434, 371);
+
+    QWidget *p = panContainer;
+    shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 410, 341),
+                                  Qt::transparent, RoseBorder);
+
+    shpTitolo = kit::addRectangle(p, QStringLiteral("shpTitolo"), QRect(8, 8, 394, 72), Qt::white,
+                                  RoseBorder);
+    imgLogo = kit::addPicture(p, QStringLiteral("imgLogo"), QStringLiteral(":/pictures/app_logo.svg"),
+                              QRect(18, 14, 60, 60));
+    imgTitolo = kit::addPicture(p, QStringLiteral("imgTitolo"),
+                                QStringLiteral(":/pictures/cambiapassword_titolo.svg"),
+                                QRect(88, 16, 300, 56));
+
+    const QFont verdana = kit::pixelFont(QStringLiteral("Verdana"), 13);
+    const QFont caption = kit::pixelFont(QStringLiteral("Verdana"), 12);
+    lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
+                              QStringLiteral("Per cambiare la password, compilare i campi"),
+                              QRect(14, 90, 382, 20), verdana);
+    lblRigo02 = kit::addLabel(p, QStringLiteral("lblRigo02"),
+                              QStringLiteral("sottostanti e premere il pulsante OK."),
+                              QRect(14, 110, 382, 20), verdana);
+
+    // The three fields, each under its caption, in tab and Return order.
+    struct Field
+    {
+        QLabel **label;
+        const char *labelName;
+        const char *caption;
+        QLineEdit **edit;
+        const char *editName;
+        QFrame **frame;
+    };
+    const Field fields[] = {
+        {&lblRigo05, "lblRigo05", "Vecchia PW:", &txtPasswordOld, "txtPasswordOld", &effPasswordOld},
+        {&lblRigo06, "lblRigo06", "Nuova PW:", &txtPasswordNew, "txtPasswordNew", &effPasswordNew},
+        {&lblRigo07, "lblRigo07", "Conferma nuova PW:", &txtConferma, "txtConferma", &effConferma},
+    };
+    const QFont editFont = kit::pixelFont(QStringLiteral("Verdana"), 14, true);
+    int y = 142;
+    for (const Field &f : fields) {
+        *f.label = kit::addLabel(p, QString::fromLatin1(f.labelName), QString::fromLatin1(f.caption),
+                                 QRect(18, y, 250, 18), caption);
+        auto *edit = kit::named(new QLineEdit(p), QString::fromLatin1(f.editName));
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setFont(editFont);
+        edit->setGeometry(18, y + 20, 250, 28);
+        *f.edit = edit;
+        *f.frame = kit::addFocusFrame(edit);
+        y += 58;
+    }
+
+    shpChiave = kit::addRectangle(p, QStringLiteral("shpChiave"), QRect(286, 142, 116, 144),
+                                  Qt::white, RoseBorder);
+    imgChiave = kit::addPicture(p, QStringLiteral("imgChiave"),
+                                QStringLiteral(":/pictures/cambiapassword_chiave.svg"), QRect(298, 154, 92, 120));
+
+    cmdEsci = kit::named(new QPushButton(QStringLiteral("Chiudi"), p), QStringLiteral("cmdEsci"));
+    cmdEsci->setGeometry(14, 300, 134, 32);
+    cmdOK = kit::named(new QPushButton(QStringLiteral("OK"), p), QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(268, 300, 134, 32);
+    kit::setHandCursor(cmdEsci);
+    kit::setHandCursor(cmdOK);
+
+    lblMemory = kit::named(new QLabel(p), QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    setTabOrder(txtPasswordOld, txtPasswordNew);
+    setTabOrder(txtPasswordNew, txtConferma);
+    setTabOrder(txtConferma, cmdEsci);
+    setTabOrder(cmdEsci, cmdOK);
+
+    kit::bindEnabledRule(cmdOK, {txtPasswordOld, txtPasswordNew, txtConferma});
+    kit::returnChain({txtPasswordOld, txtPasswordNew, txtConferma});
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+}
+
+void TfrmCambiaPassword::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    txtPasswordOld->clear();
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    lblMemory->clear();
+    txtPasswordOld->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
+{
+    frmPassword->txtPassword->clear();
+    frmPassword->lblMemory->clear();
+    frmPassword->show();
+    frmPassword->txtPassword->setFocus(Qt::OtherFocusReason);
+    // Nothing typed here survives the closing.
+    txtPasswordOld->clear();
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    lblMemory->clear();
+    event->accept();
+}
+
+void TfrmCambiaPassword::cmdEsciClick() { close(); }
+
+void TfrmCambiaPassword::cmdOKClick()
+{
+    try {
+        lblMemory->setText(PasswordStore::readValue());
+        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
+        const bool oldMatches =
+            TrimText(lblMemory->text()) == TrimText(UpperAscii(txtPasswordOld->text()));
+        lblMemory->clear();
+        if (!oldMatches) {
+            platform::plain(this, QStringLiteral("Attenzione: vecchia password errata."));
+            txtPasswordOld->clear();
+            txtPasswordOld->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (TrimText(txtPasswordNew->text()) != TrimText(txtConferma->text())) {
+            platform::plain(this, QStringLiteral("Attenzione: la nuova password non è stata "
+                                                 "confermata correttamente. E' necessario "
+                                                 "reinserire entrambi i valori."));
+            txtPasswordNew->clear();
+            txtConferma->clear();
+            txtPasswordNew->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        lblMemory->setText(TCrypt::Encripta(TrimText(UpperAscii(txtPasswordNew->text()))));
+        PasswordStore::writeValue(TrimText(lblMemory->text()));
+        lblMemory->clear();
+        platform::plain(this, QStringLiteral("Modifica della password completata con successo."));
+        close();
+    } catch (...) {
+        lblMemory->clear();
+        platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
+                                             "procedura di modifica della password. Si consiglia "
+                                             "di reinstallare il software."));
+    }
+}

@@ -1,0 +1,161 @@
+#include "shell/Password.h"
+
+#include "common/Crypt.h"
+#include "common/PasswordStore.h"
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/WindowKit.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QColor PaleRose(0xF6, 0xD5, 0xDA);
+const QColor Crimson(0xDC, 0x14, 0x3C);
+} // namespace
+
+QString TfrmPassword::firstAccessPassword() { return QStringLiteral("pergamenodrilo"); }
+
+TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    kit::setupWindow(this, QStringLiteral("Corvalume - Accesso"), kit::Placement::ScreenCentre);
+    kit::setGradientBackground(this, PaleRose, Qt::white);
+    panContainer = kit::addContainer(this, QSize(410, 392));
+    setFixedSize(434, 419);
+
+    QWidget *p = panContainer;
+    shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 410, 392),
+                                  Qt::transparent, QColor(0xE3, 0xB5, 0xBC));
+
+    shpTitolo = kit::addRectangle(p, QStringLiteral("shpTitolo"), QRect(8, 8, 394, 72), Qt::white,
+                                  QColor(0xE3, 0xB5, 0xBC));
+    imgLogo = kit::addPicture(p, QStringLiteral("imgLogo"), QStringLiteral(":/pictures/app_logo.svg"),
+                              QRect(18, 14, 60, 60));
+    imgTitolo = kit::addPicture(p, QStringLiteral("imgTitolo"),
+                                QStringLiteral(":/pictures/accesso_titolo.svg"),
+                                QRect(88, 16, 300, 56));
+
+    const QFont verdana = kit::pixelFont(QStringLiteral("Verdana"), 13);
+    const QFont notice = kit::pixelFont(QStringLiteral("Verdana"), 12);
+    lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
+                              QStringLiteral("E' possibile proteggere l'accesso al programma"),
+                              QRect(14, 90, 382, 20), verdana);
+    lblRigo02 = kit::addLabel(p, QStringLiteral("lblRigo02"),
+                              QStringLiteral("con una password di propria scelta."),
+                              QRect(14, 110, 382, 20), verdana);
+
+    shpAvviso = kit::addRectangle(p, QStringLiteral("shpAvviso"), QRect(8, 140, 394, 58), Qt::white,
+                                  QColor(0xE3, 0xB5, 0xBC));
+    lblRigo03 = kit::addLabel(
+        p, QStringLiteral("lblRigo03"),
+        QStringLiteral("Per il primo accesso dopo ogni installazione del software,"),
+        QRect(14, 149, 384, 18), notice, Crimson);
+    lblRigo04 = kit::addLabel(p, QStringLiteral("lblRigo04"),
+                              QStringLiteral("usare la password \"%1\" (senza le virgolette).")
+                                  .arg(firstAccessPassword()),
+                              QRect(14, 170, 384, 18), notice, Crimson);
+
+    shpPadlock = kit::addRectangle(p, QStringLiteral("shpPadlock"), QRect(8, 210, 104, 174),
+                                   Qt::white, QColor(0xE3, 0xB5, 0xBC));
+    imgPadlock = kit::addPicture(p, QStringLiteral("imgPadlock"),
+                                 QStringLiteral(":/pictures/accesso_lucchetto.svg"),
+                                 QRect(20, 238, 80, 112));
+
+    lblRigo05 = kit::addLabel(p, QStringLiteral("lblRigo05"),
+                              QStringLiteral("Immettere la password e premere OK."),
+                              QRect(126, 214, 280, 18), notice);
+
+    txtPassword = kit::named(new QLineEdit(p), QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setFont(kit::pixelFont(QStringLiteral("Verdana"), 14, true));
+    txtPassword->setGeometry(130, 244, 268, 28);
+    effPassword = kit::addFocusFrame(txtPassword);
+
+    cmdOK = kit::named(new QPushButton(QStringLiteral("OK"), p), QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(126, 294, 134, 34);
+    cmdEsci = kit::named(new QPushButton(QStringLiteral("Esci"), p), QStringLiteral("cmdEsci"));
+    cmdEsci->setGeometry(268, 294, 134, 34);
+    btnCambiaPassword = kit::named(new QPushButton(QStringLiteral("Cambia Password"), p),
+                                   QStringLiteral("btnCambiaPassword"));
+    btnCambiaPassword->setGeometry(126, 342, 276, 34);
+    for (QPushButton *b : {cmdOK, cmdEsci, btnCambiaPassword})
+        kit::setHandCursor(b);
+
+    lblMemory = kit::named(new QLabel(p), QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdEsci);
+    setTabOrder(cmdEsci, btnCambiaPassword);
+
+    kit::bindEnabledRule(cmdOK, {txtPassword});
+    kit::onReturn(txtPassword, [this]() {
+        if (!TrimText(txtPassword->text()).isEmpty())
+            cmdOKClick();
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+}
+
+void TfrmPassword::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    txtPassword->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPassword::cmdOKClick()
+{
+    try {
+        lblMemory->setText(PasswordStore::readValue());
+        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
+        const bool match = TrimText(lblMemory->text()) == TrimText(UpperAscii(txtPassword->text()));
+        // Nothing reads the stored password after this comparison: it is not
+        // kept in memory for the rest of the run.
+        lblMemory->clear();
+        if (match) {
+            frmAvvio->show();
+            hide();
+            // The login is never shown again without being emptied first;
+            // the typed password need not outlive the check either.
+            txtPassword->clear();
+            return;
+        }
+        platform::warning(this, QStringLiteral("Attenzione: password errata."));
+        txtPassword->clear();
+        txtPassword->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        lblMemory->clear();
+        platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
+                                             "procedura di lettura della password. Si consiglia "
+                                             "di reinstallare il software."));
+    }
+}
+
+void TfrmPassword::cmdEsciClick()
+{
+    close();
+    Startup::terminateApplication();
+}
+
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    frmCambiaPassword->show();
+    hide();
+}
+
+void TfrmPassword::closeEvent(QCloseEvent *event)
+{
+    // The login is the application's main window: closing it, however the
+    // close comes, ends the program.
+    event->accept();
+    Startup::terminateApplication();
+}

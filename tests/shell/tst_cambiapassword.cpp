@@ -1,0 +1,314 @@
+#include "ShellTestSupport.h"
+
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace shelltest;
+
+namespace {
+const QString WrongOld = QStringLiteral("Attenzione: vecchia password errata.");
+const QString NotConfirmed = QStringLiteral(
+    "Attenzione: la nuova password non è stata confermata correttamente. E' necessario "
+    "reinserire entrambi i valori.");
+const QString Done = QStringLiteral("Modifica della password completata con successo.");
+const QString ChangeError = QStringLiteral(
+    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+    "Si consiglia di reinstallare il software.");
+
+// "NUOVA" scrambled, worked out by hand from the scrambler's rule.
+const QByteArray NuovaStore = QByteArrayLiteral("[Accesso]\r\nValore=AFEFCFC23B\r\n");
+
+// Files may grow to `limit` bytes at most while it lives: any write of the
+// store fails, whoever runs the test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit lowered = previous;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+} // namespace
+
+class TestCambiaPassword : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> s;
+    TfrmCambiaPassword *w = nullptr;
+
+    void open(const QByteArray &store)
+    {
+        s = std::make_unique<Session>();
+        if (!store.isNull())
+            writeStore(s->folder, store);
+        QVERIFY(QTest::qWaitForWindowActive(frmPassword));
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("qualcosa"));
+        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+        w = frmCambiaPassword;
+        QCOMPARE(visibleWindows(), QList<QWidget *>{w});
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    void fill(const QString &old, const QString &nuova, const QString &conferma)
+    {
+        QTest::keyClicks(w->txtPasswordOld, old);
+        QTest::keyClicks(w->txtPasswordNew, nuova);
+        QTest::keyClicks(w->txtConferma, conferma);
+    }
+
+    // The login is back, emptied and ready for typing.
+    void checkLoginBack()
+    {
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+        QVERIFY(frmPassword->txtPassword->text().isEmpty());
+        QVERIFY(frmPassword->lblMemory->text().isEmpty());
+        QVERIFY(!frmPassword->cmdOK->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(frmPassword));
+        QCOMPARE(QApplication::focusWidget(), frmPassword->txtPassword);
+    }
+
+private slots:
+    void cleanup()
+    {
+        w = nullptr;
+        checkNothingLeftOpen(s);
+    }
+
+    void opensEmptyWithTheFocusOnTheOldPassword()
+    {
+        open(DefaultStore);
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Modifica Password"));
+        for (QLineEdit *e : {w->txtPasswordOld, w->txtPasswordNew, w->txtConferma}) {
+            QVERIFY(e->text().isEmpty());
+            QCOMPARE(e->echoMode(), QLineEdit::Password);
+        }
+        QVERIFY(!w->cmdOK->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->txtPasswordOld);
+        QVERIFY(w->effPasswordOld->isVisible());
+        QVERIFY(!w->effPasswordNew->isVisible());
+
+        // Nothing typed survives a closing.
+        fill(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        QTest::mouseClick(w->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+        for (QLineEdit *e : {w->txtPasswordOld, w->txtPasswordNew, w->txtConferma})
+            QVERIFY(e->text().isEmpty());
+        QVERIFY(!w->cmdOK->isEnabled());
+    }
+
+    void okNeedsAllThreeFields_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("nuova");
+        QTest::addColumn<QString>("conferma");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("all filled") << "a" << "b" << "c" << true;
+        QTest::newRow("old empty") << "" << "b" << "c" << false;
+        QTest::newRow("new blank") << "a" << "  " << "c" << false;
+        QTest::newRow("confirmation empty") << "a" << "b" << "" << false;
+        QTest::newRow("blanks around") << " a " << " b" << "c " << true;
+    }
+    void okNeedsAllThreeFields()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, nuova);
+        QFETCH(QString, conferma);
+        QFETCH(bool, enabled);
+        open(DefaultStore);
+        fill(old, nuova, conferma);
+        QCOMPARE(w->cmdOK->isEnabled(), enabled);
+    }
+
+    void okFollowsEveryKey()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("a"), QStringLiteral("b"), QString());
+        QVERIFY(!w->cmdOK->isEnabled());
+        QTest::keyClick(w->txtConferma, Qt::Key_C);
+        QVERIFY(w->cmdOK->isEnabled());
+        QTest::keyClick(w->txtPasswordNew, Qt::Key_Backspace);
+        QVERIFY(!w->cmdOK->isEnabled());
+    }
+
+    void returnCyclesTheFieldsAndNeverSubmits()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QVERIFY(w->cmdOK->isEnabled());
+        QLineEdit *const order[] = {w->txtPasswordOld, w->txtPasswordNew, w->txtConferma,
+                                    w->txtPasswordOld};
+        w->txtPasswordOld->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+            QTest::keyClick(order[i], Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), order[i + 1]);
+        }
+        QTest::keyClick(w->txtConferma, Qt::Key_Enter);
+        QCOMPARE(s->messages.count(), 0);
+        QVERIFY(w->isVisible());
+        QCOMPARE(readStore(s->folder), DefaultStore);
+    }
+
+    void wrongOldPasswordChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::newRow("another password") << DefaultStore;
+        QTest::newRow("no store") << QByteArray();
+        QTest::newRow("store without value") << QByteArray("[Accesso]\r\n");
+    }
+    void wrongOldPasswordChangesNothing()
+    {
+        QFETCH(QByteArray, store);
+        open(store);
+        fill(QStringLiteral("pergamena"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, WrongOld);
+        QVERIFY(w->txtPasswordOld->text().isEmpty());
+        QCOMPARE(w->txtPasswordNew->text(), QStringLiteral("nuova"));
+        QCOMPARE(w->txtConferma->text(), QStringLiteral("nuova"));
+        QCOMPARE(QApplication::focusWidget(), w->txtPasswordOld);
+        QVERIFY(!w->cmdOK->isEnabled());
+        QVERIFY(w->isVisible());
+        QCOMPARE(readStore(s->folder), store.isNull() ? QByteArray() : store);
+        QCOMPARE(QFile::exists(s->folder.file(QStringLiteral("unins000.dll"))), !store.isNull());
+    }
+
+    void confirmationMustMatchExactly()
+    {
+        open(DefaultStore);
+        // The new password and its confirmation must agree in case too.
+        fill(QStringLiteral("PERGAMENODRILO"), QStringLiteral("nuova"), QStringLiteral("NUOVA"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, NotConfirmed);
+        QCOMPARE(w->txtPasswordOld->text(), QStringLiteral("PERGAMENODRILO"));
+        QVERIFY(w->txtPasswordNew->text().isEmpty());
+        QVERIFY(w->txtConferma->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w->txtPasswordNew);
+        QVERIFY(w->isVisible());
+        QCOMPARE(readStore(s->folder), DefaultStore);
+    }
+
+    void successfulChangeRewritesTheStore_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("nuova");
+        QTest::addColumn<QString>("conferma");
+        QTest::newRow("lower case") << "pergamenodrilo" << "nuova" << "nuova";
+        QTest::newRow("old in upper case") << "PERGAMENODRILO" << "Nuova" << "Nuova";
+        // Blanks around do not count and are not stored.
+        QTest::newRow("blanks around") << "  pergamenodrilo " << "  nuova  " << "nuova ";
+    }
+    void successfulChangeRewritesTheStore()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, nuova);
+        QFETCH(QString, conferma);
+        open(DefaultStore);
+        fill(old, nuova, conferma);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, Done);
+        QCOMPARE(readStore(s->folder), NuovaStore);
+        QVERIFY(!w->isVisible());
+        checkLoginBack();
+
+        // The new password logs in, in any case; the old one no longer does.
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: password errata."));
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("nUOVa"));
+        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QCOMPARE(s->messages.count(), 2);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+    }
+
+    void newPasswordMayEqualTheOld()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("pergamenodrilo"),
+             QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.last().text, Done);
+        QCOMPARE(readStore(s->folder), DefaultStore);
+    }
+
+    void closeReturnsToTheLoginLeavingTheStore()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(w->cmdEsci, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 0);
+        QCOMPARE(readStore(s->folder), DefaultStore);
+        checkLoginBack();
+    }
+
+    void unreadableStoreReportsAnError()
+    {
+        open(BrokenStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, ChangeError);
+        // The window stays open with its fields as they were.
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->txtPasswordOld->text(), QStringLiteral("pergamenodrilo"));
+        QCOMPARE(w->txtPasswordNew->text(), QStringLiteral("nuova"));
+        QCOMPARE(w->txtConferma->text(), QStringLiteral("nuova"));
+        QCOMPARE(readStore(s->folder), BrokenStore);
+    }
+
+    void failedWriteLeavesTheOldStore()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        {
+            FileSizeLimit limit(8);
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        }
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, ChangeError);
+        QVERIFY(w->isVisible());
+        QCOMPARE(readStore(s->folder), DefaultStore);
+        // No half-written file is left beside it either.
+        QCOMPARE(QDir(s->folder.path()).entryList(QDir::Files), QStringList{"unins000.dll"});
+        QVERIFY(w->lblMemory->text().isEmpty());
+
+        // The same change goes through once the store can be written.
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.last().text, Done);
+        QCOMPARE(readStore(s->folder), NuovaStore);
+    }
+};
+
+QTEST_MAIN(TestCambiaPassword)
+#include "tst_cambiapassword.moc"

@@ -1,0 +1,204 @@
+#include "ShellTestSupport.h"
+
+#include "shell/Avvio.h"
+#include "shell/Password.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace shelltest;
+
+namespace {
+const QString WrongPassword = QStringLiteral("Attenzione: password errata.");
+const QString ReadError = QStringLiteral(
+    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+    "Si consiglia di reinstallare il software.");
+} // namespace
+
+class TestPassword : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> s;
+
+    void start(const QByteArray &store)
+    {
+        s = std::make_unique<Session>();
+        if (!store.isNull())
+            writeStore(s->folder, store);
+        QVERIFY(QTest::qWaitForWindowActive(frmPassword));
+    }
+
+private slots:
+    void cleanup() { checkNothingLeftOpen(s); }
+
+    void startsEmptyWithTheFocusInTheField()
+    {
+        start(DefaultStore);
+        QCOMPARE(frmPassword->windowTitle(), QStringLiteral(" Corvalume - Accesso"));
+        QVERIFY(frmPassword->txtPassword->text().isEmpty());
+        QCOMPARE(frmPassword->txtPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(!frmPassword->cmdOK->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), frmPassword->txtPassword);
+        QVERIFY(frmPassword->effPassword->isVisible());
+        QVERIFY(!frmPassword->lblMemory->isVisible());
+        QVERIFY(frmPassword->lblRigo04->text().contains(
+            QStringLiteral("\"%1\"").arg(TfrmPassword::firstAccessPassword())));
+    }
+
+    void okFollowsTheTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("one letter") << "a" << true;
+        QTest::newRow("blanks only") << "   " << false;
+        QTest::newRow("letter between blanks") << "  x " << true;
+    }
+    void okFollowsTheTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        start(DefaultStore);
+        QTest::keyClicks(frmPassword->txtPassword, typed);
+        QCOMPARE(frmPassword->cmdOK->isEnabled(), enabled);
+        // Return on a blank field does nothing at all.
+        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QCOMPARE(s->messages.count(), enabled ? 1 : 0);
+        QVERIFY(frmPassword->isVisible());
+        QVERIFY(!frmPassword->cmdOK->isEnabled());
+    }
+
+    void defaultPasswordOpensTheStartScreen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("lower case, OK") << "pergamenodrilo" << false;
+        QTest::newRow("upper case, OK") << "PERGAMENODRILO" << false;
+        QTest::newRow("mixed case, Return") << "PerGameNoDRILO" << true;
+        QTest::newRow("blanks around, Return") << "  pergamenodrilo   " << true;
+        QTest::newRow("blanks around, OK") << " Pergamenodrilo " << false;
+    }
+    void defaultPasswordOpensTheStartScreen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byReturn);
+        start(DefaultStore);
+        QTest::keyClicks(frmPassword->txtPassword, typed);
+        if (byReturn)
+            QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        else
+            QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 0);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        // The login only reads the store.
+        QCOMPARE(readStore(s->folder), DefaultStore);
+    }
+
+    void wrongPasswordIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("another word") << "pergamena";
+        QTest::newRow("one letter more") << "pergamenodrilox";
+        QTest::newRow("blank inside") << "pergameno drilo";
+        // Only the letters a to z are folded.
+        QTest::newRow("accented letter") << "pergamenodrilò";
+    }
+    void wrongPasswordIsRefused()
+    {
+        QFETCH(QString, typed);
+        start(DefaultStore);
+        QTest::keyClicks(frmPassword->txtPassword, typed);
+        QString atMessage;
+        s->messages.onShow = [&atMessage](const RecordedMessage &) {
+            atMessage = frmPassword->txtPassword->text();
+        };
+        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Warning);
+        QCOMPARE(s->messages.last().text, WrongPassword);
+        // The field is emptied once the message is closed.
+        QCOMPARE(atMessage, typed);
+        QVERIFY(frmPassword->txtPassword->text().isEmpty());
+        QVERIFY(!frmPassword->cmdOK->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), frmPassword->txtPassword);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+
+        // At once and as often as wanted: the next try goes through.
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QVERIFY(frmAvvio->isVisible());
+    }
+
+    void storeWithoutValueRefusesEveryPassword_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("section only") << QByteArray("[Accesso]\r\n");
+        QTest::newRow("other section") << QByteArray("[Altro]\r\nValore=B1217C4EA51DC021105A864BC955\r\n");
+    }
+    void storeWithoutValueRefusesEveryPassword()
+    {
+        QFETCH(QByteArray, store);
+        start(store);
+        for (const QString &typed : {QStringLiteral("pergamenodrilo"), QStringLiteral("x")}) {
+            QTest::keyClicks(frmPassword->txtPassword, typed);
+            QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+            QCOMPARE(s->messages.last().kind, platform::MessageKind::Warning);
+            QCOMPARE(s->messages.last().text, WrongPassword);
+        }
+        QCOMPARE(s->messages.count(), 2);
+        QVERIFY(frmPassword->isVisible());
+        // Nothing creates or fills the store.
+        QCOMPARE(QFile::exists(s->folder.file(QStringLiteral("unins000.dll"))), !store.isNull());
+        QCOMPARE(readStore(s->folder), store.isNull() ? QByteArray() : store);
+    }
+
+    void nonHexadecimalStoreReportsAReadError()
+    {
+        start(BrokenStore);
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, ReadError);
+        // The attempt ends without effect: the typed text stays.
+        QCOMPARE(frmPassword->txtPassword->text(), QStringLiteral("pergamenodrilo"));
+        QVERIFY(frmPassword->cmdOK->isEnabled());
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+        QCOMPARE(readStore(s->folder), BrokenStore);
+    }
+
+    void storeIsReadAgainAtEveryOk()
+    {
+        start(QByteArray());
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        writeStore(s->folder, DefaultStore);
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QVERIFY(frmAvvio->isVisible());
+    }
+
+    void storedPasswordIsNotKeptAfterTheCheck()
+    {
+        start(DefaultStore);
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("sbagliata"));
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QVERIFY(frmPassword->lblMemory->text().isEmpty());
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(frmPassword->lblMemory->text().isEmpty());
+        QVERIFY(frmPassword->txtPassword->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPassword)
+#include "tst_password.moc"

@@ -1,0 +1,239 @@
+#include "ShellTestSupport.h"
+
+#include "common/FormatSettings.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Info.h"
+#include "shell/MakerInfo.h"
+#include "shell/Password.h"
+#include "shell/Splash.h"
+#include "workers/Istruttori.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace shelltest;
+
+namespace {
+// Records the order in which top-level windows are shown and hidden.
+class ShowHideLog : public QObject
+{
+public:
+    ShowHideLog() { qApp->installEventFilter(this); }
+    ~ShowHideLog() override { qApp->removeEventFilter(this); }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->isWindow() && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+            events.append((e->type() == QEvent::Show ? "show " : "hide ") + w->objectName());
+        return false;
+    }
+};
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> s;
+
+    void login()
+    {
+        writeStore(s->folder, DefaultStore);
+        QTest::keyClicks(frmPassword->txtPassword, TfrmPassword::firstAccessPassword());
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+    }
+
+    QAbstractButton *avvioControl(const char *name)
+    {
+        return frmAvvio->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void init() { s = std::make_unique<Session>(); }
+    void cleanup() { checkNothingLeftOpen(s); }
+
+    void onlyTheLoginIsShownAtStart()
+    {
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+        // Created, hidden, waiting for their turn.
+        QVERIFY(frmAvvio && frmCambiaPassword && frmIstruttori);
+        QVERIFY(!frmAvvio->isVisible());
+        // The start screen's creation already set the date format.
+        QCOMPARE(FormatSettings::shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
+        QCOMPARE(FormatSettings::decimalSeparator(), QLatin1Char(','));
+        // Start-up touches no file.
+        QVERIFY(QDir(s->folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(frmAvvio->windowTitle(), QStringLiteral(" Corvalume"));
+    }
+
+    void swapsShowTheNewWindowBeforeHidingTheOld()
+    {
+        writeStore(s->folder, DefaultStore);
+        ShowHideLog log;
+        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+        QTest::mouseClick(frmCambiaPassword->cmdEsci, Qt::LeftButton);
+        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QCOMPARE(log.events, (QStringList{"show frmCambiaPassword", "hide frmPassword",
+                                          "show frmPassword", "hide frmCambiaPassword",
+                                          "show frmAvvio", "hide frmPassword"}));
+    }
+
+    void everyPartOfTheWorkersTileOpensTheWorkerEditor_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("picture") << "imgAnagrafica";
+        QTest::newRow("button") << "btnAnagrafica";
+        QTest::newRow("description") << "infAnagrafica";
+    }
+    void everyPartOfTheWorkersTileOpensTheWorkerEditor()
+    {
+        QFETCH(QString, control);
+        login();
+        QAbstractButton *b = avvioControl(qPrintable(control));
+        QVERIFY(b);
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmIstruttori});
+    }
+
+    void closingTheStartScreenEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("byExitPicture");
+        QTest::newRow("title bar") << false;
+        QTest::newRow("exit picture") << true;
+    }
+    void closingTheStartScreenEndsTheProgram()
+    {
+        QFETCH(bool, byExitPicture);
+        login();
+        const int rc = runUntilTerminated([byExitPicture]() {
+            if (byExitPicture)
+                QTest::mouseClick(frmAvvio->imgEsci, Qt::LeftButton);
+            else
+                frmAvvio->close();
+        });
+        QCOMPARE(rc, 0);
+        // Ended, although the login still exists, hidden.
+        QVERIFY(frmPassword);
+        QVERIFY(!frmPassword->isVisible());
+        QCOMPARE(s->messages.count(), 0);
+    }
+
+    void loginExitEndsTheProgram()
+    {
+        const int rc = runUntilTerminated(
+            []() { QTest::mouseClick(frmPassword->cmdEsci, Qt::LeftButton); });
+        QCOMPARE(rc, 0);
+        QVERIFY(visibleWindows().isEmpty());
+    }
+
+    void swapsDoNotEndTheProgram()
+    {
+        writeStore(s->folder, DefaultStore);
+        // Let the loop run across the swaps; only a way out may end it.
+        const int rc = runUntilTerminated([]() {
+            QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+            frmCambiaPassword->close();
+            QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
+            QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+            QTimer::singleShot(50, qApp, []() { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(rc, 7);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+    }
+
+    void aboutWindowOpensAMailToSupport()
+    {
+        login();
+        QPointer<QDialog> shown;
+        s->modal.on(QStringLiteral("TfrmInfo"), [&shown](QDialog *d) {
+            shown = d;
+            auto *info = qobject_cast<TfrmInfo *>(d);
+            QVERIFY(info);
+            QCOMPARE(info->parentWidget(), frmAvvio);
+            QCOMPARE(info->objectName(), QStringLiteral("frmInfo"));
+            QCOMPARE(info->windowTitle(), QStringLiteral(" Informazioni su Corvalume"));
+            QCOMPARE(info->lnkWeb->text(), Maker::SupportMail);
+            QTest::mouseClick(info->lnkWeb, Qt::LeftButton);
+            QTest::mouseClick(info->imgEmail, Qt::LeftButton);
+            QTest::mouseClick(info->btnChiudi, Qt::LeftButton);
+            QVERIFY(!info->isVisible());
+        });
+        QTest::mouseClick(frmAvvio->imgInfo, Qt::LeftButton);
+        QCOMPARE(s->modal.shown, QStringList{"TfrmInfo"});
+        const QString mail = QStringLiteral("mailto:") + Maker::SupportMail
+            + QStringLiteral("?subject=Software Corvalume&body=Salve, desidererei avere le "
+                             "seguenti informazioni sul software in oggetto:");
+        QCOMPARE(s->opener.targets, (QStringList{mail, mail}));
+        // Shown once, then destroyed.
+        QVERIFY(shown.isNull());
+        QVERIFY(frmAvvio->isVisible());
+    }
+
+    void creditsWindowOpensTheMakersSite()
+    {
+        login();
+        QPointer<QDialog> shown;
+        s->modal.on(QStringLiteral("TfrmSplash"), [&shown](QDialog *d) {
+            shown = d;
+            auto *splash = qobject_cast<TfrmSplash *>(d);
+            QVERIFY(splash);
+            QCOMPARE(splash->parentWidget(), frmAvvio);
+            QCOMPARE(splash->objectName(), QStringLiteral("frmSplash"));
+            QVERIFY(splash->windowTitle().startsWith(QStringLiteral(" Corvalume - ")));
+            QVERIFY(splash->windowTitle().contains(Maker::Name));
+            // Centred over the start screen.
+            const QPoint offset =
+                splash->frameGeometry().center() - frmAvvio->frameGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString::number(offset.manhattanLength())));
+            QTest::mouseClick(splash->imgWeb, Qt::LeftButton);
+            QTest::mouseClick(splash->btnChiudi, Qt::LeftButton);
+            QVERIFY(!splash->isVisible());
+        });
+        QTest::mouseClick(frmAvvio->imgCopyright, Qt::LeftButton);
+        QCOMPARE(s->modal.shown, QStringList{"TfrmSplash"});
+        // The link opens the very address it shows.
+        QCOMPARE(s->opener.targets, QStringList{Maker::WebAddress});
+        QVERIFY(shown.isNull());
+    }
+
+    void siteBandOpensTheMakersSite()
+    {
+        login();
+        QTest::mouseClick(frmAvvio->imgSito, Qt::LeftButton);
+        QCOMPARE(s->opener.targets, QStringList{Maker::WebAddress});
+        QVERIFY(Maker::WebAddress.startsWith(QStringLiteral("https://")));
+        QVERIFY(frmAvvio->isVisible());
+    }
+
+    void helpTextHasItsParagraphs()
+    {
+        const QStringList paragraphs = TfrmAvvio::helpParagraphs();
+        QCOMPARE(paragraphs.size(), 27);
+        const QString text = TfrmAvvio::helpText();
+        QCOMPARE(text.split(QStringLiteral("\r\n\r\n")), paragraphs);
+        QVERIFY(!text.endsWith(QLatin1Char('\n')));
+        for (const QString &p : paragraphs) {
+            QVERIFY(!p.isEmpty());
+            QVERIFY2(!p.contains(QLatin1Char('\n')) && !p.contains(QLatin1Char('\r')), qPrintable(p));
+        }
+        // The first-access password is the one the login quotes.
+        QVERIFY(paragraphs.at(25).contains(QStringLiteral("\"pergamenodrilo\"")));
+        QVERIFY(frmPassword->lblRigo04->text().contains(QStringLiteral("\"pergamenodrilo\"")));
+        QCOMPARE(TfrmAvvio::helpTitle(), QStringLiteral("Uno sguardo a Corvalume."));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
