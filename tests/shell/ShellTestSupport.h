@@ -37,6 +37,18 @@ inline QByteArray readStore(const TempProgramFolder &folder)
     return file.readAll();
 }
 
+// Types like QTest::keyClicks, letters beyond ASCII included.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
 inline QList<QWidget *> visibleWindows()
 {
     QList<QWidget *> visible;

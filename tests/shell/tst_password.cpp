@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(QString, typed);
         start(DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, typed);
+        typeText(frmPassword->txtPassword, typed);
         QString atMessage;
         s->messages.onShow = [&atMessage](const RecordedMessage &) {
             atMessage = frmPassword->txtPassword->text();
@@ -131,6 +131,26 @@ private slots:
         QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QVERIFY(frmAvvio->isVisible());
+    }
+
+    void onlyLettersAToZIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("as stored") << QStringLiteral("CAFé") << true;
+        QTest::newRow("plain letters folded") << QStringLiteral("café") << true;
+        QTest::newRow("accented letter not folded") << QStringLiteral("CAFÉ") << false;
+    }
+    void onlyLettersAToZIgnoreCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        // "CAFé" scrambled: the stored password keeps its lower-case é.
+        start(QByteArrayLiteral("[Accesso]\r\nValore=A2AC87EE\r\n"));
+        typeText(frmPassword->txtPassword, typed);
+        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), accepted ? 0 : 1);
+        QCOMPARE(frmAvvio->isVisible(), accepted);
     }
 
     void storeWithoutValueRefusesEveryPassword_data()
