@@ -2,10 +2,12 @@
 
 #include "common/FormatSettings.h"
 #include "platform/Modal.h"
-#include "platform/Opener.h"
+#include "projects/MenuReferti.h"
 #include "shell/Globals.h"
+#include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/MakerInfo.h"
+#include "shell/OpenURL.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
 #include "shell/Startup.h"
@@ -137,9 +139,9 @@ void TfrmAvvio::imgCopyrightClick()
     delete dialog;
 }
 
-void TfrmAvvio::imgSitoClick() { platform::openWithSystem(Maker::WebAddress); }
+void TfrmAvvio::imgSitoClick() { TMisc::Open(Maker::WebAddress); }
 
-void TfrmAvvio::imgGuidaClick() {}
+void TfrmAvvio::imgGuidaClick() { TfrmGuida::ShowHelp(this, helpTitle(), helpParagraphs()); }
 
 void TfrmAvvio::imgAnagraficaClick()
 {
@@ -147,7 +149,11 @@ void TfrmAvvio::imgAnagraficaClick()
     hide();
 }
 
-void TfrmAvvio::imgArchivioClick() {}
+void TfrmAvvio::imgArchivioClick()
+{
+    frmMenuReferti->show();
+    hide();
+}
 
 // The cost summary parameters window is not part of this build yet; the
 // tile leads nowhere until it is.

@@ -1,7 +1,7 @@
 #include "shell/Info.h"
 
-#include "platform/Opener.h"
 #include "shell/MakerInfo.h"
+#include "shell/OpenURL.h"
 #include "shell/WindowKit.h"
 
 #include <QAbstractButton>
@@ -48,4 +48,7 @@ QString TfrmInfo::mailTarget()
 
 void TfrmInfo::btnChiudiClick() { close(); }
 
-void TfrmInfo::lnkWebClick() { platform::openWithSystem(mailTarget()); }
+void TfrmInfo::lnkWebClick()
+{
+    TMisc::Open(QLatin1Char('"') + mailTarget() + QLatin1Char('"'));
+}

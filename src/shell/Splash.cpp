@@ -1,7 +1,7 @@
 #include "shell/Splash.h"
 
-#include "platform/Opener.h"
 #include "shell/MakerInfo.h"
+#include "shell/OpenURL.h"
 #include "shell/WindowKit.h"
 
 #include <QAbstractButton>
@@ -34,4 +34,4 @@ TfrmSplash::TfrmSplash(QWidget *owner) : QDialog(owner)
 
 void TfrmSplash::btnChiudiClick() { close(); }
 
-void TfrmSplash::lnkWebClick() { platform::openWithSystem(Maker::WebAddress); }
+void TfrmSplash::lnkWebClick() { TMisc::Open(Maker::WebAddress); }

@@ -13,9 +13,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QValidator>
 
@@ -167,24 +165,6 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
 }
 
 void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
-
-QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
-                   const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setGeometry(geometry);
-    QSvgRenderer renderer(svgResource);
-    const qreal ratio = parent->devicePixelRatioF();
-    QPixmap pixmap(geometry.size() * ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    label->setPixmap(pixmap);
-    return label;
-}
 
 QFrame *addRectangle(QWidget *parent, const QString &objectName, const QRect &geometry,
                      const QColor &fill, const QColor &border, int borderWidth)

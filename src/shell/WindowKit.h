@@ -49,10 +49,6 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
 // Hand cursor on a clickable control.
 void setHandCursor(QWidget *w);
 
-// A picture without behaviour (logo, title band): the SVG drawn to fit
-// `geometry`, sharp on high-density screens.
-QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
-                   const QRect &geometry);
 // A decorative rectangle (`shp...`): filled, with an optional border.
 QFrame *addRectangle(QWidget *parent, const QString &objectName, const QRect &geometry,
                      const QColor &fill, const QColor &border = QColor(), int borderWidth = 1);

@@ -3,16 +3,21 @@
 #include "common/FormatSettings.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
+#include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/MakerInfo.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "projects/MenuReferti.h"
+#include "projects/Referti.h"
 #include "workers/Istruttori.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 
@@ -89,22 +94,82 @@ private slots:
                                           "show frmAvvio", "hide frmPassword"}));
     }
 
-    void everyPartOfTheWorkersTileOpensTheWorkerEditor_data()
+    void everyPartOfATileOpensItsWindow_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("picture") << "imgAnagrafica";
-        QTest::newRow("button") << "btnAnagrafica";
-        QTest::newRow("description") << "infAnagrafica";
+        QTest::addColumn<QString>("window");
+        for (const char *part : {"img", "btn", "inf"}) {
+            const QString p = QString::fromLatin1(part);
+            QTest::addRow("workers %s", part) << p + "Anagrafica" << "frmIstruttori";
+            QTest::addRow("projects %s", part) << p + "Archivio" << "frmMenuReferti";
+        }
     }
-    void everyPartOfTheWorkersTileOpensTheWorkerEditor()
+    void everyPartOfATileOpensItsWindow()
     {
         QFETCH(QString, control);
+        QFETCH(QString, window);
         login();
         QAbstractButton *b = avvioControl(qPrintable(control));
         QVERIFY(b);
         QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmIstruttori});
+        const QList<QWidget *> shown = visibleWindows();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->objectName(), window);
+    }
+
+    // Whatever closes them, the windows the tiles lead to come back here.
+    void closedWindowsReturnToTheStartScreen_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::newRow("year chooser") << "imgArchivio";
+    }
+    void closedWindowsReturnToTheStartScreen()
+    {
+        QFETCH(QString, tile);
+        login();
+        QTest::mouseClick(avvioControl(qPrintable(tile)), Qt::LeftButton);
+        const QList<QWidget *> shown = visibleWindows();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first() != frmAvvio);
+        shown.first()->close();
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+    }
+
+    void costSummaryTileLeadsNowhereYet()
+    {
+        login();
+        for (const char *name : {"imgRiepilogo", "btnRiepilogo", "infRiepilogo"})
+            QTest::mouseClick(avvioControl(name), Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QCOMPARE(s->messages.count(), 0);
+    }
+
+    void helpPictureShowsTheStartScreenHelp()
+    {
+        login();
+        QString title;
+        QString text;
+        QPointer<QDialog> shown;
+        s->modal.on(QStringLiteral("TfrmGuida"), [&](QDialog *d) {
+            shown = d;
+            auto *guida = qobject_cast<TfrmGuida *>(d);
+            QVERIFY(guida);
+            QCOMPARE(guida->parentWidget(), frmAvvio);
+            title = guida->lblTitolo->text();
+            text = guida->txtGuida->toPlainText();
+        });
+        QTest::mouseClick(frmAvvio->imgGuida, Qt::LeftButton);
+        QCOMPARE(s->modal.shown, QStringList{"TfrmGuida"});
+        QVERIFY(shown.isNull());
+        QCOMPARE(title, QStringLiteral("Uno sguardo a Corvalume."));
+        // 27 paragraphs, each followed by exactly one blank line but the last.
+        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+        QCOMPARE(lines.size(), 27 * 2 - 1);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i).isEmpty(), i % 2 == 1);
+        QCOMPARE(lines.at(50), TfrmAvvio::helpParagraphs().at(25));
+        QVERIFY(frmAvvio->isVisible());
     }
 
     void closingTheStartScreenEndsTheProgram_data()
