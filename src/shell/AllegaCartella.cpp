@@ -3,16 +3,11 @@
 #include "common/CallerTags.h"
 #include "common/TextRoutines.h"
 #include "platform/FileChooser.h"
+#include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "shell/OpenURL.h"
 #include "shell/WindowKit.h"
 #include "workers/Istruttori.h"
-
-// Until the project editor is in the tree only the worker editor is served.
-#if __has_include("projects/Referti.h")
-#include "projects/Referti.h"
-#define CORVALUME_HAS_PROJECT_EDITOR 1
-#endif
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -237,10 +232,8 @@ void TfrmAllegaCartella::btnApplicaClick()
     const QString tag = TrimText(lblMemory->text());
     if (tag == CallerTag::Istruttori && frmIstruttori)
         writeAttachments(frmIstruttori, files, descriptions);
-#ifdef CORVALUME_HAS_PROJECT_EDITOR
     else if (tag == CallerTag::Referti && frmReferti)
         writeAttachments(frmReferti, files, descriptions);
-#endif
     else
         return;
     accept();

@@ -4,14 +4,9 @@
 #include "common/Clock.h"
 #include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
+#include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "shell/WindowKit.h"
-
-// Until the project editor is in the tree the calendar has no field to fill.
-#if __has_include("projects/Referti.h")
-#include "projects/Referti.h"
-#define CORVALUME_HAS_PROJECT_EDITOR 1
-#endif
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -84,12 +79,10 @@ void TfrmCalendario::btnImportaDataClick()
     // neither field, and the calendar stays open.
     const QString tag = lblMemory->text();
     QLineEdit *field = nullptr;
-#ifdef CORVALUME_HAS_PROJECT_EDITOR
     if (tag == CallerTag::RefertiDataInizio)
         field = frmReferti ? frmReferti->txtDataInizio : nullptr;
     else if (tag == CallerTag::RefertiDataScade)
         field = frmReferti ? frmReferti->txtDataScade : nullptr;
-#endif
     if (!field)
         return;
     field->setText(DateToText(calAppuntamenti->selectedDate()));

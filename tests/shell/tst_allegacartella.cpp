@@ -5,6 +5,7 @@
 #include "shell/AllegaCartella.h"
 #include "platform/FileChooser.h"
 #include "shell/Globals.h"
+#include "projects/Referti.h"
 #include "support/Fakes.h"
 #include "workers/Istruttori.h"
 
@@ -74,12 +75,18 @@ private slots:
         workers = new TfrmIstruttori;
         frmIstruttori = workers;
         setAttachments(workers, Stored);
+        projects = new TfrmReferti;
+        frmReferti = projects;
+        setAttachments(projects, Stored);
     }
     void cleanup()
     {
         frmIstruttori = nullptr;
         delete workers;
         workers = nullptr;
+        frmReferti = nullptr;
+        delete projects;
+        projects = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
     }
@@ -232,36 +239,82 @@ private slots:
         d.close();
     }
 
+    // The trimmed tag names the editor that receives the six trimmed texts;
+    // the other editor is left alone. Any other tag writes nothing and the
+    // dialog stays open.
     void applyByTag_data()
     {
         QTest::addColumn<QString>("tag");
-        QTest::addColumn<bool>("writes");
-        QTest::newRow("istruttori") << "istruttori" << true;
-        QTest::newRow("blanks around") << "  istruttori " << true;
-        QTest::newRow("control characters around") << "\tistruttori\r\n" << true;
-        QTest::newRow("other case") << "Istruttori" << false;
-        QTest::newRow("calendar tag") << "referti_datainizio" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<QString>("target");  // "" for none
+        QTest::newRow("istruttori") << "istruttori" << "workers";
+        QTest::newRow("referti") << "referti" << "projects";
+        QTest::newRow("blanks around") << "  istruttori " << "workers";
+        QTest::newRow("trailing blank") << "referti " << "projects";
+        QTest::newRow("control characters around") << "\treferti\r\n" << "projects";
+        QTest::newRow("other case") << "Istruttori" << "";
+        QTest::newRow("calendar tag") << "referti_datainizio" << "";
+        QTest::newRow("empty") << "" << "";
     }
     void applyByTag()
     {
         QFETCH(QString, tag);
-        QFETCH(bool, writes);
+        QFETCH(QString, target);
         TfrmAllegaCartella d;
         d.lblMemory->setText(tag);
         fill(d, {" /nuovo/uno.pdf ", "  Uno  ", "", "Due senza file", "\t/nuovo/tre.ods", "Tre\n"});
         d.show();
         QTest::mouseClick(d.btnApplica, Qt::LeftButton);
 
-        if (writes) {
-            QCOMPARE(attachmentsOf(workers), (QStringList{"/nuovo/uno.pdf", "Uno", "",
-                                                          "Due senza file", "/nuovo/tre.ods", "Tre"}));
-            QVERIFY(!d.isVisible());
-        } else {
-            QCOMPARE(attachmentsOf(workers), Stored);
-            QVERIFY(d.isVisible());
-        }
+        const QStringList written{"/nuovo/uno.pdf", "Uno", "", "Due senza file", "/nuovo/tre.ods", "Tre"};
+        QCOMPARE(attachmentsOf(workers), target == "workers" ? written : Stored);
+        QCOMPARE(attachmentsOf(projects), target == "projects" ? written : Stored);
+        QCOMPARE(d.isVisible(), target.isEmpty());
         d.close();
+    }
+
+    // The editors' attachment button: the dialog opens filled with the
+    // record's six texts, trimmed, and its Apri buttons follow them.
+    void fromTheEditors_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("project editor") << "projects" << "referti";
+        QTest::newRow("worker editor") << "workers" << "istruttori";
+    }
+    void fromTheEditors()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, tag);
+        const QStringList onScreen{"  /archivio/con spazi.pdf ", " Prima ", "", "Seconda", "\t", ""};
+        if (editor == "projects")
+            setAttachments(projects, onScreen);
+        else
+            setAttachments(workers, onScreen);
+
+        FakeModal modal;
+        QString seenTag;
+        QStringList seen;
+        QList<bool> apri;
+        modal.on(QStringLiteral("TfrmAllegaCartella"), [&](QDialog *dialog) {
+            auto *d = qobject_cast<TfrmAllegaCartella *>(dialog);
+            seenTag = d->lblMemory->text();
+            seen = QStringList{d->txtFile01->text(), d->txtDesc01->text(), d->txtFile02->text(),
+                               d->txtDesc02->text(), d->txtFile03->text(), d->txtDesc03->text()};
+            apri = {d->btnApri01->isEnabled(), d->btnApri02->isEnabled(), d->btnApri03->isEnabled()};
+            d->txtDesc03->setText(QStringLiteral("  Terza  "));
+            QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+        });
+        if (editor == "projects")
+            projects->cmdFileClick();
+        else
+            workers->cmdFileClick();
+
+        QCOMPARE(modal.shown, QStringList{"TfrmAllegaCartella"});
+        QCOMPARE(seenTag, tag);
+        QCOMPARE(seen, (QStringList{"/archivio/con spazi.pdf", "Prima", "", "Seconda", "", ""}));
+        QCOMPARE(apri, (QList<bool>{true, false, false}));
+        const QStringList after{"/archivio/con spazi.pdf", "Prima", "", "Seconda", "", "Terza"};
+        QCOMPARE(editor == "projects" ? attachmentsOf(projects) : attachmentsOf(workers), after);
     }
 
     // Return in a field is no way to press a button: no file dialog, no
@@ -304,6 +357,7 @@ private slots:
 
 private:
     TfrmIstruttori *workers = nullptr;
+    TfrmReferti *projects = nullptr;
 };
 
 QTEST_MAIN(tst_AllegaCartella)

@@ -5,11 +5,13 @@
 #include "shell/Calendario.h"
 #include "common/FormatSettings.h"
 #include "shell/Globals.h"
+#include "projects/Referti.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,8 +20,18 @@ class tst_Calendario : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        editor = new TfrmReferti;
+        frmReferti = editor;
+        editor->txtDataInizio->setText(QStringLiteral("01/01/2000"));
+        editor->txtDataScade->setText(QStringLiteral("31/12/2000"));
+    }
     void cleanup()
     {
+        frmReferti = nullptr;
+        delete editor;
+        editor = nullptr;
         FormatSettings::setDateSeparator(QLatin1Char('/'));
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
@@ -60,6 +72,110 @@ private slots:
         QCOMPARE(d.calAppuntamenti->monthShown(), today.month());
     }
 
+    // "Importa" writes the chosen day into the tagged field only, as two-digit
+    // day and month and four-digit year with the system's date separator.
+    void importaWritesTheTaggedField_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QDate>("chosen");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("inizio");
+        QTest::addColumn<QString>("scade");
+        QTest::newRow("start date") << "referti_datainizio" << QDate(2014, 3, 7) << QChar('/')
+                                    << "07/03/2014" << "31/12/2000";
+        QTest::newRow("due date") << "referti_datascade" << QDate(2015, 11, 30) << QChar('/')
+                                  << "01/01/2000" << "30/11/2015";
+        QTest::newRow("full stop separator") << "referti_datascade" << QDate(2014, 3, 7) << QChar('.')
+                                             << "01/01/2000" << "07.03.2014";
+        QTest::newRow("early year") << "referti_datainizio" << QDate(987, 1, 2) << QChar('/')
+                                    << "02/01/0987" << "31/12/2000";
+    }
+    void importaWritesTheTaggedField()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QDate, chosen);
+        QFETCH(QChar, separator);
+        QFETCH(QString, inizio);
+        QFETCH(QString, scade);
+        FormatSettings::setDateSeparator(separator);
+        TfrmCalendario d(editor);
+        d.lblMemory->setText(tag);
+        d.calAppuntamenti->setSelectedDate(chosen);
+        d.show();
+        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(editor->txtDataInizio->text(), inizio);
+        QCOMPARE(editor->txtDataScade->text(), scade);
+    }
+
+    // The day the user moves to with the keyboard is the one imported.
+    void importaTakesTheDayPicked()
+    {
+        FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(9, 0)));
+        TfrmCalendario d(editor);
+        d.lblMemory->setText(QStringLiteral("referti_datainizio"));
+        d.show();
+        QWidget *days = d.focusWidget();
+        QVERIFY(days);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Down);
+        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
+        QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("15/03/2014"));
+    }
+
+    void annullaLeavesTheFields()
+    {
+        TfrmCalendario d(editor);
+        d.lblMemory->setText(QStringLiteral("referti_datainizio"));
+        d.calAppuntamenti->setSelectedDate(QDate(2020, 5, 5));
+        d.show();
+        QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("01/01/2000"));
+        QCOMPARE(editor->txtDataScade->text(), QStringLiteral("31/12/2000"));
+    }
+
+    // From the project editor: any key in a date field opens a fresh
+    // calendar on today with that field's tag; Backspace and Delete empty
+    // the field without one.
+    void fromTheProjectEditor_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start, letter") << "txtDataInizio" << int(Qt::Key_A) << "referti_datainizio" << "07/03/2014";
+        QTest::newRow("due, Return") << "txtDataScade" << int(Qt::Key_Return) << "referti_datascade" << "07/03/2014";
+        QTest::newRow("start, Backspace") << "txtDataInizio" << int(Qt::Key_Backspace) << "" << "";
+        QTest::newRow("due, Delete") << "txtDataScade" << int(Qt::Key_Delete) << "" << "";
+    }
+    void fromTheProjectEditor()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(QString, tag);
+        QFETCH(QString, text);
+        FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(9, 0)));
+        FakeModal modal;
+        QString seenTag;
+        QDate seenDate;
+        modal.on(QStringLiteral("TfrmCalendario"), [&](QDialog *dialog) {
+            auto *d = qobject_cast<TfrmCalendario *>(dialog);
+            seenTag = d->lblMemory->text();
+            seenDate = d->calAppuntamenti->selectedDate();
+            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+        });
+        QLineEdit *edit = editor->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key(key));
+
+        QCOMPARE(modal.shown, tag.isEmpty() ? QStringList() : QStringList{"TfrmCalendario"});
+        QCOMPARE(seenTag, tag);
+        if (!tag.isEmpty())
+            QCOMPARE(seenDate, QDate(2014, 3, 7));
+        QCOMPARE(edit->text(), text);
+    }
+
     // Without a tag it knows, "Importa" does nothing and the calendar stays.
     void unknownTagKeepsItOpen_data()
     {
@@ -80,9 +196,14 @@ private slots:
         d.show();
         QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
         QVERIFY(d.isVisible());
+        QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("01/01/2000"));
+        QCOMPARE(editor->txtDataScade->text(), QStringLiteral("31/12/2000"));
         QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
         QVERIFY(!d.isVisible());
     }
+
+private:
+    TfrmReferti *editor = nullptr;
 };
 
 QTEST_MAIN(tst_Calendario)
