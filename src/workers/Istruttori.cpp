@@ -164,7 +164,6 @@ struct ToolGroup
 {
     QFrame *TfrmIstruttori::*frame;
     const char *name;
-    int x;
     std::vector<ToolButton> buttons;
 };
 
@@ -177,20 +176,20 @@ const std::vector<ToolGroup> &toolGroups()
 {
     using T = TfrmIstruttori;
     static const std::vector<ToolGroup> groups = {
-        {&T::shpNuovo, "shpNuovo", 8,
+        {&T::shpNuovo, "shpNuovo",
          {{&T::cmdNuovo, "cmdNuovo", "lav_nuovo.svg", 48,
            "Prepara la schermata per la registrazione di una nuova scheda.", &T::cmdNuovoClick},
           {&T::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
            &T::cmdSalvaClick},
           {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", nullptr}}},
-        {&T::shpFile, "shpFile", 172,
+        {&T::shpFile, "shpFile",
          {{&T::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
            &T::cmdFileClick}}},
-        {&T::shpStampa, "shpStampa", 300,
+        {&T::shpStampa, "shpStampa",
          {{&T::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
            "Visualizza l'anteprima di stampa della scheda corrente.", nullptr},
           {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", nullptr}}},
-        {&T::shpRecord, "shpRecord", 490,
+        {&T::shpRecord, "shpRecord",
          {{&T::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
            &T::cmdPrimoClick},
           {&T::cmdIndietro, "cmdIndietro", "lav_indietro.svg", 40,
@@ -200,12 +199,12 @@ const std::vector<ToolGroup> &toolGroups()
            "Visualizza la scheda successiva in archivio.", &T::cmdAvantiClick},
           {&T::cmdUltimo, "cmdUltimo", "lav_ultimo.svg", 40, "Visualizza l'ultima scheda in archivio.",
            &T::cmdUltimoClick}}},
-        {&T::shpRiepiloghi, "shpRiepiloghi", 754,
+        {&T::shpRiepiloghi, "shpRiepiloghi",
          {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
            "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
           {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
            "Visualizza il riepilogo dei contratti in scadenza o scaduti.", nullptr}}},
-        {&T::shpEsci, "shpEsci", 879,
+        {&T::shpEsci, "shpEsci",
          {{&T::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
            &T::cmdGuidaClick},
           {&T::cmdEsci, "cmdEsci", "lav_esci.svg", 48, "Esci da questa schermata di lavoro.",
@@ -329,8 +328,10 @@ TfrmIstruttori::TfrmIstruttori(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmIstruttori"));
     FormatSettings::apply();
 
-    kit::setupWindow(this, QStringLiteral("Corvalume - Anagrafica Lavoratori"), kit::Placement::Maximised);
+    // The size it has when it is restored; resizing after the window is set up
+    // would cancel its maximised state.
     resize(kDesignClient);
+    kit::setupWindow(this, QStringLiteral("Corvalume - Anagrafica Lavoratori"), kit::Placement::Maximised);
     kit::setGradientBackground(this, kTopColour, Qt::white);
     panContainer = kit::addContainer(this, kContainer);
     shpContainer = addRectangle(panContainer, "shpContainer", QRect(QPoint(0, 0), kContainer),
@@ -367,16 +368,27 @@ TfrmIstruttori::~TfrmIstruttori() = default;
 
 void TfrmIstruttori::buildToolBar()
 {
-    for (const ToolGroup &group : toolGroups()) {
-        int width = 8;
+    // The groups span the tool bar, with equal gaps between them.
+    const auto groupWidth = [](const ToolGroup &group) {
+        int width = 8 + 6;
         for (const ToolButton &b : group.buttons)
             width += b.width + 2;
         if (group.frame == &TfrmIstruttori::shpRecord)
             width += kPositionWidth + 2;
-        width += 6;
-        this->*group.frame = addRectangle(panContainer, group.name,
-                                          QRect(group.x, kToolTop, width, kToolHeight), Qt::white,
-                                          QColor(150, 170, 190));
+        return width;
+    };
+    int used = 0;
+    for (const ToolGroup &group : toolGroups())
+        used += groupWidth(group);
+    const int groups = int(toolGroups().size());
+    const int gap = (kContainer.width() - 16 - used) / (groups - 1);
+
+    int left = 8;
+    for (const ToolGroup &group : toolGroups()) {
+        const int width = groupWidth(group);
+        this->*group.frame = addRectangle(panContainer, group.name, QRect(left, kToolTop, width, kToolHeight),
+                                          Qt::white, QColor(150, 170, 190));
+        left += width + gap;
         int x = 8;
         for (const ToolButton &b : group.buttons) {
             if (b.button == &TfrmIstruttori::cmdAvanti) {
@@ -394,9 +406,6 @@ void TfrmIstruttori::buildToolBar()
                 this->*group.frame, QString::fromLatin1(b.name),
                 QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture),
                 QRect(x, (kToolHeight - kToolButtonSize) / 2, b.width, kToolButtonSize));
-            // A picture never takes the focus: the field being typed in keeps
-            // it, as it does for the record operations.
-            button->setFocusPolicy(Qt::NoFocus);
             this->*b.button = button;
             if (b.click)
                 connect(button, &QAbstractButton::clicked, this, b.click);
@@ -470,6 +479,8 @@ void TfrmIstruttori::buildRecordPanel()
         }
         kit::named(control, name);
         control->setFont(editFont);
+        if (row.combo)
+            (this->*row.combo)->lineEdit()->setFont(editFont);
         control->setGeometry(row.x, top + kEditOffset, row.width, kEditHeight);
     }
 
@@ -479,7 +490,6 @@ void TfrmIstruttori::buildRecordPanel()
             field->parentWidget(), QString::fromLatin1(b.name),
             QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture),
             QRect(field->geometry().right() + 5, field->y() + 1, 22, 22));
-        button->setFocusPolicy(Qt::NoFocus);
         this->*b.button = button;
         connect(button, &QAbstractButton::clicked, this, b.click);
     }
@@ -594,10 +604,14 @@ QString TfrmIstruttori::fieldText(WorkerRecord::Field f) const
 void TfrmIstruttori::setFieldText(WorkerRecord::Field f, const QString &text)
 {
     QWidget *control = fieldControl(f);
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
+    // A long value shows from its beginning.
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         edit->setText(text);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        edit->setCursorPosition(0);
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         combo->setEditText(text);
+        combo->lineEdit()->setCursorPosition(0);
+    }
     else
         static_cast<QLabel *>(control)->setText(text);
 }

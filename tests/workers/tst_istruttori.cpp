@@ -224,6 +224,9 @@ private slots:
     {
         showEditor();
         QCOMPARE(editor->windowTitle(), QStringLiteral(" Corvalume - Anagrafica Lavoratori"));
+        // A main window: maximised, and sizeable when restored.
+        QVERIFY(editor->windowState() & Qt::WindowMaximized);
+        QCOMPARE(editor->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QCOMPARE(text("txtDecorrenza"), QStringLiteral("05/03/2024"));
         QCOMPARE(text("txtScadenza"), QStringLiteral("05/03/2024"));
         QCOMPARE(text("txtPreavviso"), QStringLiteral("0"));
