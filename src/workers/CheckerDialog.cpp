@@ -7,10 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -20,7 +17,7 @@ constexpr int Margin = 8;
 constexpr int ButtonWidth = 100;
 constexpr int ButtonHeight = 30;
 constexpr int FrameHeight = 50;
-constexpr int EditHeight = 38;
+constexpr int EditHeight = 32;
 
 void fill(QWidget *w, const QColor &colour)
 {
@@ -30,20 +27,12 @@ void fill(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
-QPixmap picture(const QString &resource, const QSize &size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
 {
     auto *b = kit::named(new QPushButton(text, parent), name);
-    b->setFont(QFont(QStringLiteral("Verdana"), 9));
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(12);
+    b->setFont(font);
     b->setGeometry(geometry);
     kit::setHandCursor(b);
     return b;
@@ -69,14 +58,15 @@ CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDia
     fill(shpContainer, LightGrey);
 
     const int innerWidth = layout.containerSize.width() - 2 * Margin;
-    imgLogo = kit::named(new QLabel(shpContainer), QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(Margin, Margin, innerWidth, layout.logoHeight);
-    imgLogo->setPixmap(picture(layout.logo, imgLogo->size()));
+    imgLogo = kit::addPicture(shpContainer, QStringLiteral("imgLogo"), layout.logo,
+                              QRect(Margin, Margin, innerWidth, layout.logoHeight));
 
     const int frameY = layout.containerSize.height() - Margin - FrameHeight;
     const int logoBottom = Margin + layout.logoHeight;
     lblTitolo = kit::named(new QLabel(layout.title, shpContainer), QStringLiteral("lblTitolo"));
-    lblTitolo->setFont(QFont(QStringLiteral("Arial"), 12));
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(12);
+    lblTitolo->setFont(titleFont);
     lblTitolo->setGeometry(Margin, logoBottom, innerWidth, frameY - logoBottom);
     lblTitolo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -85,7 +75,8 @@ CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDia
     kit::setGradientBackground(shpCodFisc, MidnightBlue, Qt::white);
 
     m_edit = kit::named(new QLineEdit(shpCodFisc), layout.editName);
-    QFont editFont(QStringLiteral("Courier New"), 20);
+    QFont editFont(QStringLiteral("Courier New"));
+    editFont.setPixelSize(20);
     editFont.setBold(true);
     m_edit->setFont(editFont);
     m_edit->setGeometry(Margin, (FrameHeight - EditHeight) / 2, layout.editWidth, EditHeight);

@@ -12,7 +12,7 @@ TfrmCodFisc::TfrmCodFisc(QWidget *owner)
                      QStringLiteral(":/pictures/checker_codfisc.svg"),
                      QStringLiteral("Immettere il codice fiscale e premere il pulsante di "
                                     "controllo."),
-                     QStringLiteral("txtCodFisc"), 290, 16, false, true})
+                     QStringLiteral("txtCodFisc"), 230, 16, false, true})
 {
     txtCodFisc = checkedEdit();
 }

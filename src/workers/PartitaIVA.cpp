@@ -12,7 +12,7 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *owner)
                      QStringLiteral(":/pictures/checker_partitaiva.svg"),
                      QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di "
                                     "controllo."),
-                     QStringLiteral("txtPartitaIva"), 200, 11, true, false})
+                     QStringLiteral("txtPartitaIva"), 160, 11, true, false})
 {
     txtPartitaIva = checkedEdit();
 }

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -174,7 +173,10 @@ void TestCheckerWindows::windowShape()
     QCOMPARE(dialog->btnControlla->nextInFocusChain(), dialog->btnChiudi);
     for (const char *name : {"panContainer", "shpContainer", "imgLogo", "shpCodFisc"})
         QVERIFY2(dialog->findChild<QWidget *>(QLatin1String(name)), name);
-    QVERIFY(!dialog->imgLogo->pixmap().isNull());
+    // The banner is drawn: its middle is not transparent.
+    const QImage banner = dialog->imgLogo->pixmap().toImage();
+    QVERIFY(!banner.isNull());
+    QCOMPARE(qAlpha(banner.pixel(banner.width() / 2, banner.height() / 2)), 255);
 
     // The panel is centred in the window and holds every control.
     const QRect panel = dialog->panContainer->geometry();
