@@ -43,10 +43,10 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
     const QFont caption = kit::pixelFont(QStringLiteral("Verdana"), 12);
     lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
                               QStringLiteral("Per cambiare la password, compilare i campi"),
-                              QRect(14, 90, 382, 20), verdana);
+                              QRect(14, 86, 382, 20), verdana);
     lblRigo02 = kit::addLabel(p, QStringLiteral("lblRigo02"),
                               QStringLiteral("sottostanti e premere il pulsante OK."),
-                              QRect(14, 110, 382, 20), verdana);
+                              QRect(14, 104, 382, 20), verdana);
 
     // The three fields, each under its caption, in tab and Return order.
     struct Field
@@ -64,7 +64,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
         {&lblRigo07, "lblRigo07", "Conferma nuova PW:", &txtConferma, "txtConferma", &effConferma},
     };
     const QFont editFont = kit::pixelFont(QStringLiteral("Verdana"), 14, true);
-    int y = 142;
+    int y = 132;
     for (const Field &f : fields) {
         *f.label = kit::addLabel(p, QString::fromLatin1(f.labelName), QString::fromLatin1(f.caption),
                                  QRect(18, y, 250, 18), caption);
@@ -74,18 +74,18 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
         edit->setGeometry(18, y + 20, 250, 28);
         *f.edit = edit;
         *f.frame = kit::addFocusFrame(edit);
-        y += 58;
+        y += 56;
     }
 
-    shpChiave = kit::addRectangle(p, QStringLiteral("shpChiave"), QRect(286, 142, 116, 144),
+    shpChiave = kit::addRectangle(p, QStringLiteral("shpChiave"), QRect(286, 132, 116, 158),
                                   Qt::white, RoseBorder);
     imgChiave = kit::addPicture(p, QStringLiteral("imgChiave"),
-                                QStringLiteral(":/pictures/cambiapassword_chiave.svg"), QRect(298, 154, 92, 120));
+                                QStringLiteral(":/pictures/cambiapassword_chiave.svg"), QRect(298, 151, 92, 120));
 
     cmdEsci = kit::named(new QPushButton(QStringLiteral("Chiudi"), p), QStringLiteral("cmdEsci"));
-    cmdEsci->setGeometry(14, 300, 134, 32);
+    cmdEsci->setGeometry(14, 302, 134, 32);
     cmdOK = kit::named(new QPushButton(QStringLiteral("OK"), p), QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(268, 300, 134, 32);
+    cmdOK->setGeometry(268, 302, 134, 32);
     kit::setHandCursor(cmdEsci);
     kit::setHandCursor(cmdOK);
 

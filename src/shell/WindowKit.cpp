@@ -189,11 +189,11 @@ QLabel *addLabel(QWidget *parent, const QString &objectName, const QString &text
     label->setObjectName(objectName);
     label->setGeometry(geometry);
     label->setFont(font);
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
+    // A style sheet rather than the palette: a parent's style sheet (a
+    // picture button's, say) would otherwise give the text its own colour.
+    if (colour.isValid())
+        label->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; background: transparent; }")
+                                 .arg(objectName, colour.name()));
     return label;
 }
 
