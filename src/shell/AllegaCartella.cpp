@@ -174,6 +174,11 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner) : QDialog(owner)
     lblMemory = kit::named(new QLabel(this), QStringLiteral("lblMemory"));
     lblMemory->hide();
 
+    // Otherwise the first slot's "Sfoglia..." would become the default
+    // button, and Return in any field would open the file dialog.
+    for (QPushButton *button : panContainer->findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+
     txtFile01->setFocus();
 }
 
@@ -195,10 +200,11 @@ QLineEdit *TfrmAllegaCartella::pathField(int slot) const
 
 void TfrmAllegaCartella::keyPressEvent(QKeyEvent *event)
 {
-    // The dialog would otherwise hand Return in a field to its first button,
-    // "Sfoglia..." of the first slot. A focused button takes Return itself
-    // before it gets here.
+    // No button is the dialog's default (see the constructor): Return presses
+    // the focused button and does nothing in a field.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled())
+            button->click();
         event->accept();
         return;
     }

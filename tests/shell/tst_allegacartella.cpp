@@ -341,7 +341,12 @@ private slots:
         d.btnApri02->setFocus();
         QTest::keyClick(d.btnApri02, Qt::Key_Return);
         QCOMPARE(opener.targets, QStringList{"/p2"});
-        d.close();
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+        d.btnApplica->setFocus();
+        QTest::keyClick(d.btnApplica, Qt::Key_Enter);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(attachmentsOf(workers), (QStringList{"/p1", "d1", "/p2", "d2", "/p3", "d3"}));
     }
 
     void annullaWritesNothing()
