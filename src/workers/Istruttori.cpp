@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "shell/AllegaCartella.h"
+#include "shell/Avvio.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/OpenURL.h"
@@ -575,7 +576,11 @@ void TfrmIstruttori::showEvent(QShowEvent *event)
 
 void TfrmIstruttori::closeEvent(QCloseEvent *event)
 {
-    event->accept(); // hidden, never destroyed
+    // Back to the start screen: shown first, then the editor hides (it is
+    // never destroyed).
+    if (frmAvvio)
+        frmAvvio->show();
+    event->accept();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/CodePage.h"
 #include "common/ProgramFolder.h"
 #include "shell/AllegaCartella.h"
+#include "shell/Avvio.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/Startup.h"
@@ -161,9 +162,12 @@ private:
             w = w->parentWidget();
         return w ? w->objectName() : QString();
     }
+    // As the user gets there: the start screen's workers tile.
     void showEditor()
     {
-        editor->show();
+        frmAvvio->show();
+        QTest::mouseClick(frmAvvio->imgAnagrafica, Qt::LeftButton);
+        QVERIFY(!frmAvvio->isVisible());
         QApplication::setActiveWindow(editor);
         QVERIFY(QTest::qWaitForWindowActive(editor));
     }
@@ -197,6 +201,7 @@ private slots:
         modal = std::make_unique<FakeModal>();
         opener = std::make_unique<FakeOpener>();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        frmAvvio = new TfrmAvvio;
         editor = new TfrmIstruttori;
         frmIstruttori = editor;
     }
@@ -205,12 +210,15 @@ private slots:
     {
         // Dialogs die with their owner: look for them before it goes.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != editor)
+            if (w != editor && w != frmAvvio)
                 QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
         editor->hide();
         delete editor;
         editor = nullptr;
         frmIstruttori = nullptr;
+        frmAvvio->hide();
+        delete frmAvvio;
+        frmAvvio = nullptr;
         clock.reset();
         opener.reset();
         modal.reset();
@@ -904,11 +912,33 @@ private slots:
         QVERIFY(editor->isVisible());
     }
 
-    void exitButtonCloses()
+    // The start screen's workers tile opens the editor on a blank record;
+    // closing it, by Esci or by the title bar, goes back.
+    void fromAndBackToTheStartScreen_data()
     {
+        QTest::addColumn<bool>("titleBar");
+        QTest::newRow("Esci") << false;
+        QTest::newRow("title bar") << true;
+    }
+
+    void fromAndBackToTheStartScreen()
+    {
+        QFETCH(bool, titleBar);
         showEditor();
-        click(editor->cmdEsci);
+        QVERIFY(editor->isVisible());
+        editor->txtCognome->setText("Rossi");
+        if (titleBar)
+            editor->close();
+        else
+            click(editor->cmdEsci);
+        QVERIFY(frmAvvio->isVisible());
         QVERIFY(!editor->isVisible());
+        QCOMPARE(messages->count(), 0);
+
+        QTest::mouseClick(frmAvvio->btnAnagrafica, Qt::LeftButton);
+        QVERIFY(!frmAvvio->isVisible());
+        QCOMPARE(text("txtCognome"), QString());
+        QCOMPARE(text("txtDecorrenza"), QStringLiteral("05/03/2024"));
     }
 };
 
