@@ -21,7 +21,6 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,14 +353,12 @@ TfrmIstruttori::TfrmIstruttori(QWidget *parent) : QWidget(parent)
         (this->*attachments[i])->hide();
     }
 
-    kit::clearsHint(this, panInfo);
-    for (QWidget *background : {panContainer, static_cast<QWidget *>(shpContainer), panRecord,
-                                static_cast<QWidget *>(shpNuovo), static_cast<QWidget *>(shpFile),
-                                static_cast<QWidget *>(shpStampa), static_cast<QWidget *>(shpRecord),
-                                static_cast<QWidget *>(shpRiepiloghi), static_cast<QWidget *>(shpEsci),
-                                static_cast<QWidget *>(shpSezione01), static_cast<QWidget *>(shpSezione02),
-                                static_cast<QWidget *>(shpSepara01), static_cast<QWidget *>(shpSepara02),
-                                static_cast<QWidget *>(shpSepara03), static_cast<QWidget *>(shpSepara04)})
+    const QList<QWidget *> backgrounds = {
+        this,          panContainer,  shpContainer,  panRecord,    shpNuovo,
+        shpFile,       shpStampa,     shpRecord,     shpRiepiloghi, shpEsci,
+        shpSezione01,  shpSezione02,  shpSepara01,   shpSepara02,  shpSepara03,
+        shpSepara04};
+    for (QWidget *background : backgrounds)
         kit::clearsHint(background, panInfo);
 }
 

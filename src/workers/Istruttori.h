@@ -11,6 +11,7 @@
 
 #include "common/WorkerRecord.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QAbstractButton;

@@ -891,25 +891,23 @@ private slots:
         QVERIFY(paragraphs.at(7).contains("Excel"));
     }
 
-    // Windows whose own issue is not done yet: their buttons open nothing.
-    void buttonsWithoutWindowYet_data()
+    // The record number on screen is no longer in the file (it was replaced
+    // meanwhile): nothing is written past the end.
+    void saveOfANumberNotInTheArchive()
     {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("search") << "cmdTrova";
-        QTest::newRow("preview") << "cmdAnteprima";
-        QTest::newRow("print") << "cmdStampa";
-        QTest::newRow("export") << "cmdEsporta";
-        QTest::newRow("renewals") << "cmdScaduti";
-    }
-
-    void buttonsWithoutWindowYet()
-    {
-        QFETCH(QString, button);
+        writeArchive(workerBytes({{Surname, "Bianchi"}}));
         showEditor();
-        click(control<QAbstractButton>(button));
-        QCOMPARE(modal->shown, QStringList());
-        QCOMPARE(messages->count(), 0);
-        QVERIFY(editor->isVisible());
+        editor->txtCognome->setText("Rossi");
+        editor->txtNome->setText("Mario");
+        editor->lblPosizione->setText("3");
+        click(editor->cmdSalva);
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Error);
+        QCOMPARE(messages->last().text, AccessMessage);
+        const QByteArray file = readArchive();
+        QCOMPARE(file.size(), RecordSize);
+        QCOMPARE(storedValue(file, 1, Surname), QByteArray("Bianchi"));
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
     }
 
     // The start screen's workers tile opens the editor on a blank record;
