@@ -1,0 +1,808 @@
+// The project editor: its fields, tabs and status line, and what Salva,
+// Duplica, Nuovo and the four arrows do to the year archive.
+
+#include "ProjectBytes.h"
+#include "common/ProjectRecord.h"
+#include "common/RecordFile.h"
+#include "projects/Referti.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "support/Fakes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using platform::MessageKind;
+namespace pb = projectbytes;
+
+Q_DECLARE_METATYPE(platform::MessageKind)
+
+namespace {
+
+const QString NoRecords = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString Inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString Updated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+
+// A record file of `names.size()` records, each with only its name set.
+QByteArray archiveOf(const QList<QByteArray> &names)
+{
+    QByteArray bytes;
+    for (const QByteArray &name : names)
+        bytes += pb::record({{pb::Name, name}});
+    return bytes;
+}
+
+} // namespace
+
+class TestReferti : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<FakeMessages> messages;
+    TfrmReferti *editor = nullptr;
+
+    QString archive() const { return folder->file(QStringLiteral("2014.prg")); }
+
+    template <typename T>
+    T *control(const QString &name) const
+    {
+        T *c = editor->findChild<T *>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    QWidget *visiblePanel() const
+    {
+        QWidget *shown = nullptr;
+        for (QWidget *p : {editor->panDescrizione, editor->panPartecipanti, editor->panMateriali,
+                           editor->panRegistro, editor->panCosti})
+            if (p->isVisibleTo(editor))
+                shown = shown ? editor : p;  // two visible panels show up as the window itself
+        return shown;
+    }
+    QStringList visibleFrames() const
+    {
+        QStringList names;
+        for (QFrame *f : editor->findChildren<QFrame *>())
+            if (f->objectName().startsWith(QLatin1String("eff")) && f->isVisibleTo(editor))
+                names << f->objectName();
+        return names;
+    }
+    // The fields that Salva tests, all filled.
+    void fillMandatory()
+    {
+        editor->txtNome->setText(QStringLiteral("Magazzino"));
+        editor->txtCodice->setText(QStringLiteral("M-1"));
+        editor->txtAmbito->setText(QStringLiteral("Logistica"));
+        editor->txtDataInizio->setText(QStringLiteral("07/03/2014"));
+        editor->txtDataScade->setText(QStringLiteral("30/09/2014"));
+        editor->txtCostoPrev->setText(QStringLiteral("100,00"));
+        editor->txtTotCosti->setText(QStringLiteral("20,00"));
+    }
+    void showActive()
+    {
+        editor->show();
+        // The test screen is smaller than the window's design size: unmaximised,
+        // every control lies inside the window.
+        editor->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        editor->resize(995, 692);
+        QTRY_COMPARE(editor->size(), QSize(995, 692));
+        QApplication::setActiveWindow(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    }
+    void leave(QWidget *field)
+    {
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+        editor->txtNome->setFocus();
+        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+    }
+
+private slots:
+    void initTestCase() { Startup::initProcess(); }
+
+    void init()
+    {
+        folder = std::make_unique<TempProgramFolder>();
+        messages = std::make_unique<FakeMessages>();
+        editor = new TfrmReferti;
+        frmReferti = editor;
+        editor->lblFile->setText(archive());
+        showActive();
+    }
+
+    void cleanup()
+    {
+        editor->hide();
+        delete editor;
+        editor = nullptr;
+        frmReferti = nullptr;
+        messages.reset();
+        folder.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left visible")));
+    }
+
+    // ---- the window ------------------------------------------------------------
+
+    void opensOnAnEmptyNewRecord()
+    {
+        editor->txtNome->setText(QStringLiteral("vecchio"));
+        editor->txtFasi->setPlainText(QStringLiteral("vecchio"));
+        editor->lblPosizione->setText(QStringLiteral("4"));
+        editor->lblDesc02->setText(QStringLiteral("vecchio"));
+        editor->chkTerminato->setChecked(true);
+        editor->btnCosti_AClick();
+        editor->hide();
+        showActive();
+
+        for (QLineEdit *e : editor->findChildren<QLineEdit *>()) {
+            const QString name = e->objectName();
+            const QString expected = (name == QLatin1String("txtCostoPrev") || name == QLatin1String("txtTotCosti"))
+                                         ? QStringLiteral("0,00")
+                                     : name == QLatin1String("txtTotMembri") ? QStringLiteral("0")
+                                                                              : QString();
+            QCOMPARE(e->text(), expected);
+        }
+        for (QPlainTextEdit *m : editor->findChildren<QPlainTextEdit *>())
+            QCOMPARE(m->toPlainText(), QString());
+        for (QLabel *l : {editor->lblFile01, editor->lblFile02, editor->lblFile03, editor->lblDesc01,
+                          editor->lblDesc02, editor->lblDesc03, editor->lblPosizione})
+            QCOMPARE(l->text(), QString());
+        QVERIFY(!editor->chkTerminato->isChecked());
+        QCOMPARE(visiblePanel(), editor->panDescrizione);
+        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        QCOMPARE(editor->lblFile->text(), archive());
+        QCOMPARE(editor->panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+        QVERIFY(!QFile::exists(archive()));
+        QCOMPARE(messages->count(), 0);
+    }
+
+    void inputsTakeTheirTypingLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("txtNome") << "txtNome" << QChar('x') << 120;
+        QTest::newRow("txtCodice") << "txtCodice" << QChar('x') << 30;
+        QTest::newRow("txtAmbito") << "txtAmbito" << QChar('x') << 50;
+        QTest::newRow("txtDescrizione") << "txtDescrizione" << QChar('x') << 250;
+        QTest::newRow("txtCostoPrev") << "txtCostoPrev" << QChar('9') << 12;
+        QTest::newRow("txtStato") << "txtStato" << QChar('x') << 50;
+        QTest::newRow("txtResponsabile") << "txtResponsabile" << QChar('x') << 50;
+        QTest::newRow("txtRecapito") << "txtRecapito" << QChar('x') << 50;
+        QTest::newRow("txtObiettivi") << "txtObiettivi" << QChar('x') << 250;
+        QTest::newRow("txtQuestioni") << "txtQuestioni" << QChar('x') << 250;
+        QTest::newRow("txtTotMembri") << "txtTotMembri" << QChar('9') << 4;
+        // Two characters short of its 12-byte field.
+        QTest::newRow("txtTotCosti") << "txtTotCosti" << QChar('9') << 10;
+        QTest::newRow("txtFasi memo") << "txtFasi" << QChar('x') << -1;
+        QTest::newRow("txtAnnotazioni memo") << "txtAnnotazioni" << QChar('x') << -1;
+    }
+    void inputsTakeTheirTypingLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(QChar, key);
+        QFETCH(int, limit);
+        const int typed = 300;
+        QWidget *w = control<QWidget>(field);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->clear();
+        QTest::keyClicks(w, QString(typed, key));
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            QCOMPARE(e->text(), QString(limit, key));
+        else
+            QCOMPARE(qobject_cast<QPlainTextEdit *>(w)->toPlainText(), QString(typed, key));
+    }
+
+    void programmedTextsLongerThanTheLimitStayWhole()
+    {
+        editor->txtTotCosti->setText(QStringLiteral("123456789,00"));
+        QCOMPARE(editor->txtTotCosti->text(), QStringLiteral("123456789,00"));
+        editor->txtCostoPrev->setText(QStringLiteral("999999999999"));
+        leave(editor->txtCostoPrev);
+        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999,00"));
+    }
+
+    void tabsShowOnePanelAndFocusItsFirstField_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Partecipanti") << "Partecipanti" << "panPartecipanti" << "txtMembri";
+        QTest::newRow("Materiali") << "Materiali" << "panMateriali" << "txtMateriali";
+        QTest::newRow("Registro") << "Registro" << "panRegistro" << "txtEspletate";
+        QTest::newRow("Costi") << "Costi" << "panCosti" << "txtCosti";
+        QTest::newRow("Descrizione") << "Descrizione" << "panDescrizione" << "txtDescrizione";
+    }
+    void tabsShowOnePanelAndFocusItsFirstField()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, panel);
+        QFETCH(QString, first);
+        // Start from another tab so that every row changes something.
+        editor->btnRegistro_AClick();
+        if (tab == QLatin1String("Registro"))
+            editor->btnMateriali_AClick();
+        auto *open = control<QAbstractButton>(QStringLiteral("btn%1_A").arg(tab));
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(visiblePanel(), control<QWidget>(panel));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(first));
+        const QStringList tabs{"Descrizione", "Partecipanti", "Materiali", "Registro", "Costi"};
+        for (const QString &t : tabs) {
+            QCOMPARE(control<QWidget>(QStringLiteral("btn%1_A").arg(t))->isVisibleTo(editor), t != tab);
+            QCOMPARE(control<QWidget>(QStringLiteral("btn%1_B").arg(t))->isVisibleTo(editor), t == tab);
+        }
+        // The open tab's picture is no button: clicking it changes nothing.
+        editor->txtNome->setFocus();
+        QTest::mouseClick(control<QWidget>(QStringLiteral("btn%1_B").arg(tab)), Qt::LeftButton);
+        QCOMPARE(visiblePanel(), control<QWidget>(panel));
+        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+    }
+
+    void focusFramesFollowTheFocusInTabOrder()
+    {
+        const QStringList order{
+            "txtNome", "txtCodice", "txtAmbito", "txtAnnotazioni", "txtDescrizione", "txtDataInizio",
+            "txtDataScade", "txtCostoPrev", "txtStato", "txtResponsabile", "txtRecapito", "txtObiettivi",
+            "txtQuestioni", "txtFasi"};
+        editor->txtNome->setFocus();
+        for (const QString &name : order) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+            QCOMPARE(visibleFrames(), QStringList{QStringLiteral("eff") + name.mid(3)});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // The check box has no frame.
+        QCOMPARE(QApplication::focusWidget(), editor->chkTerminato);
+        QCOMPARE(visibleFrames(), QStringList());
+
+        const QStringList elsewhere{"txtMembri", "txtTotMembri", "txtMateriali", "txtTecniche",
+                                    "txtEspletate", "txtSvolgere", "txtCosti", "txtEffettuati",
+                                    "txtEffettuare", "txtTotCosti"};
+        const QList<void (TfrmReferti::*)()> opens{
+            &TfrmReferti::btnPartecipanti_AClick, &TfrmReferti::btnPartecipanti_AClick,
+            &TfrmReferti::btnMateriali_AClick,    &TfrmReferti::btnMateriali_AClick,
+            &TfrmReferti::btnRegistro_AClick,     &TfrmReferti::btnRegistro_AClick,
+            &TfrmReferti::btnCosti_AClick,        &TfrmReferti::btnCosti_AClick,
+            &TfrmReferti::btnCosti_AClick,        &TfrmReferti::btnCosti_AClick};
+        for (int i = 0; i < elsewhere.size(); ++i) {
+            (editor->*opens[i])();
+            control<QWidget>(elsewhere[i])->setFocus();
+            QCOMPARE(visibleFrames(), QStringList{QStringLiteral("eff") + elsewhere[i].mid(3)});
+        }
+        int frames = 0;
+        for (QFrame *f : editor->findChildren<QFrame *>())
+            frames += f->objectName().startsWith(QLatin1String("eff"));
+        QCOMPARE(frames, 24);
+    }
+
+    void hintsFollowTheMouse_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("cmdNuovo") << "cmdNuovo" << "Predisponi la schermata per l'inserimento di una nuova scheda.";
+        QTest::newRow("cmdDuplica") << "cmdDuplica" << "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.";
+        QTest::newRow("cmdSalva") << "cmdSalva" << "Salva la scheda corrente in archivio.";
+        QTest::newRow("cmdTrova") << "cmdTrova" << "Trova una scheda in archivio.";
+        QTest::newRow("cmdFile") << "cmdFile" << "Allega file alla scheda corrente.";
+        QTest::newRow("cmdStampa") << "cmdStampa" << "Stampa la scheda riepilogativa del progetto corrente.";
+        QTest::newRow("cmdPrimo") << "cmdPrimo" << "Visualizza la prima scheda in archivio.";
+        QTest::newRow("cmdIndietro") << "cmdIndietro" << "Visualizza la scheda precedente in archivio.";
+        QTest::newRow("cmdAvanti") << "cmdAvanti" << "Visualizza la scheda successiva in archivio.";
+        QTest::newRow("cmdUltimo") << "cmdUltimo" << "Visualizza l'ultima scheda in archivio.";
+        QTest::newRow("cmdEsporta") << "cmdEsporta" << "Esporta le schede in archivio in un file di Microsoft Excel.";
+        QTest::newRow("cmdScaduti") << "cmdScaduti" << "Visualizza il riepilogo dei progetti non ultimati alla data di scadenza.";
+        QTest::newRow("cmdGuida") << "cmdGuida" << "Visualizza la guida in linea.";
+        QTest::newRow("cmdEsci") << "cmdEsci" << "Esci da questa schermata di lavoro.";
+        QTest::newRow("impResponsabile") << "impResponsabile" << "Importa i dati dall'archivio anagrafico dei lavoratori.";
+        QTest::newRow("txtDataInizio") << "txtDataInizio" << "Premi un tasto qualsiasi per importare una data dal calendario.";
+        QTest::newRow("txtDataScade") << "txtDataScade" << "Premi un tasto qualsiasi per importare una data dal calendario.";
+    }
+    void hintsFollowTheMouse()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        QWidget *w = this->control<QWidget>(control);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QCOMPARE(editor->panInfo->text(), hint);
+        // The background of every panel clears it.
+        for (const char *background : {"panContainer", "panDescrizione", "shpStato"}) {
+            editor->panInfo->setText(hint);
+            QWidget *b = this->control<QWidget>(QLatin1String(background));
+            QMouseEvent out(QEvent::MouseMove, QPointF(1, 1), b->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                            Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(b, &out);
+            QCOMPARE(editor->panInfo->text(), QString());
+        }
+    }
+
+    // ---- keys and leaving the fields -------------------------------------------------
+
+    void filteredFieldsSwallowOtherKeys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("amount keeps digits and comma") << "txtCostoPrev" << "1a2 ,5.-x" << "12,5";
+        QTest::newRow("total paid keeps digits and comma") << "txtTotCosti" << "+7,e5" << "7,5";
+        QTest::newRow("participants keep digits only") << "txtTotMembri" << "1,a2. " << "12";
+    }
+    void filteredFieldsSwallowOtherKeys()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        auto *e = control<QLineEdit>(field);
+        e->clear();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), kept);
+        // Return is swallowed too, and the focus stays; Backspace still edits.
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(e->text(), kept);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QCOMPARE(e->text(), kept.chopped(1));
+        QCOMPARE(messages->count(), 0);
+    }
+
+    void leavingNormalisesAmountsAndCounts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("whole amount") << "txtCostoPrev" << "12" << "12,00";
+        QTest::newRow("one decimal") << "txtCostoPrev" << "12,5" << "12,50";
+        QTest::newRow("four decimals kept") << "txtCostoPrev" << "12,345" << "12,345";
+        QTest::newRow("rounded to four") << "txtTotCosti" << "12,34567" << "12,3457";
+        QTest::newRow("leading comma") << "txtTotCosti" << ",5" << "0,50";
+        QTest::newRow("empty amount") << "txtTotCosti" << "" << "0,00";
+        QTest::newRow("blank amount") << "txtCostoPrev" << "   " << "0,00";
+        QTest::newRow("unconvertible") << "txtCostoPrev" << "1,2,3" << "0,00";
+        QTest::newRow("already normal") << "txtTotCosti" << "0,00" << "0,00";
+        QTest::newRow("leading zeros") << "txtCostoPrev" << "007" << "7,00";
+        QTest::newRow("empty count") << "txtTotMembri" << "" << "0";
+        QTest::newRow("blank count") << "txtTotMembri" << "  " << "0";
+        QTest::newRow("count kept as typed") << "txtTotMembri" << "07" << "07";
+        QTest::newRow("plain field untouched") << "txtStato" << " 5 " << " 5 ";
+    }
+    void leavingNormalisesAmountsAndCounts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        auto *e = control<QLineEdit>(field);
+        if (field == QLatin1String("txtTotCosti"))
+            editor->btnCosti_AClick();
+        else if (field == QLatin1String("txtTotMembri"))
+            editor->btnPartecipanti_AClick();
+        e->setText(text);
+        leave(e);
+        QCOMPARE(e->text(), left);
+    }
+
+    // ---- Salva --------------------------------------------------------------------
+
+    void saveChecksSevenFieldsInOrder_data()
+    {
+        QTest::addColumn<QStringList>("blank");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("focus");
+        // The panel open before Salva is panRegistro: the first three fields
+        // are always visible and leave it open.
+        QTest::newRow("all blank: name first")
+            << QStringList{"txtNome", "txtCodice", "txtAmbito", "txtDataInizio", "txtDataScade", "txtCostoPrev", "txtTotCosti"}
+            << "il nome del progetto." << "panRegistro" << "txtNome";
+        QTest::newRow("name only blanks") << QStringList{"txtNome"} << "il nome del progetto." << "panRegistro" << "txtNome";
+        QTest::newRow("code") << QStringList{"txtCodice", "txtTotCosti"} << "il codice identificativo del progetto."
+                              << "panRegistro" << "txtCodice";
+        QTest::newRow("scope") << QStringList{"txtAmbito", "txtDataInizio"} << "l'ambito del progetto."
+                               << "panRegistro" << "txtAmbito";
+        QTest::newRow("start date") << QStringList{"txtDataInizio", "txtDataScade"}
+                                    << "la data di inizio del progetto." << "panDescrizione" << "txtDataInizio";
+        QTest::newRow("due date") << QStringList{"txtDataScade"} << "la data di scadenza del progetto."
+                                  << "panDescrizione" << "txtDataScade";
+        QTest::newRow("planned cost") << QStringList{"txtCostoPrev", "txtTotCosti"}
+                                      << "il costo totale preventivato del progetto." << "panDescrizione"
+                                      << "txtCostoPrev";
+        QTest::newRow("total paid") << QStringList{"txtTotCosti"}
+                                    << "il totale degli importi versati alla data corrente." << "panCosti"
+                                    << "txtTotCosti";
+    }
+    void saveChecksSevenFieldsInOrder()
+    {
+        QFETCH(QStringList, blank);
+        QFETCH(QString, words);
+        QFETCH(QString, panel);
+        QFETCH(QString, focus);
+        fillMandatory();
+        for (const QString &name : blank)
+            control<QLineEdit>(name)->setText(QStringLiteral(" \t "));
+        editor->btnRegistro_AClick();
+        QTest::mouseClick(editor->cmdSalva, Qt::LeftButton);
+
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Warning);
+        QCOMPARE(messages->last().text,
+                 QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + words);
+        QCOMPARE(visiblePanel(), control<QWidget>(panel));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(focus));
+        QVERIFY(!QFile::exists(archive()));
+        QCOMPARE(editor->lblPosizione->text(), QString());
+    }
+
+    void saveAppendsANewRecordThenRewritesIt()
+    {
+        fillMandatory();
+        editor->txtStato->setText(QStringLiteral("  avviato  "));
+        editor->chkTerminato->setChecked(true);
+        editor->lblFile02->setText(QStringLiteral("/doc/piano.pdf"));
+        editor->lblDesc02->setText(QStringLiteral("Piano"));
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Information);
+        QCOMPARE(messages->last().text, Inserted);
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QByteArray file = pb::readFile(archive());
+        QCOMPARE(file.size(), pb::RecordSize);
+        QCOMPARE(pb::value(file, 1, pb::Name), QByteArray("Magazzino"));
+        // Stored untrimmed.
+        QCOMPARE(pb::value(file, 1, pb::Progress), QByteArray("  avviato  "));
+        QCOMPARE(pb::raw(file, 1, pb::Finished), QByteArray("\x53\xEC\x00", 3));
+        QCOMPARE(pb::value(file, 1, pb::Attachment1Path), QByteArray());
+        QCOMPARE(pb::value(file, 1, pb::Attachment2Path), QByteArray("/doc/piano.pdf"));
+        QCOMPARE(pb::value(file, 1, pb::Attachment2Description), QByteArray("Piano"));
+
+        // A second Salva of the shown record rewrites it in place.
+        editor->txtNome->setText(QStringLiteral("Magazzino nord"));
+        editor->chkTerminato->setChecked(false);
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->last().kind, MessageKind::Information);
+        QCOMPARE(messages->last().text, Updated);
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        file = pb::readFile(archive());
+        QCOMPARE(file.size(), pb::RecordSize);
+        QCOMPARE(pb::value(file, 1, pb::Name), QByteArray("Magazzino nord"));
+        QCOMPARE(pb::raw(file, 1, pb::Finished), QByteArray("\x4E\x6F\x00", 3));
+    }
+
+    void saveRewritesTheShownRecordOfALongerArchive()
+    {
+        QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre", "quattro"})));
+        editor->lblPosizione->setText(QStringLiteral("3"));
+        fillMandatory();
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->last().text, Updated);
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(file.size(), 4 * pb::RecordSize);
+        QCOMPARE(pb::value(file, 2, pb::Name), QByteArray("due"));
+        QCOMPARE(pb::value(file, 3, pb::Name), QByteArray("Magazzino"));
+        QCOMPARE(pb::value(file, 4, pb::Name), QByteArray("quattro"));
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+    }
+
+    void appendGoesOverATrailingPartialRecord()
+    {
+        QVERIFY(pb::writeFile(archive(), archiveOf({"uno"}) + QByteArray(100, 'z')));
+        fillMandatory();
+        editor->cmdSalvaClick();
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(file.size(), 2 * pb::RecordSize);
+        QCOMPARE(pb::value(file, 2, pb::Name), QByteArray("Magazzino"));
+    }
+
+    void memosAreCutToTheirFields_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("phases") << "txtFasi" << int(pb::Phases) << 5000;
+        QTest::newRow("done activities") << "txtEspletate" << int(pb::DoneActivities) << 10000;
+        QTest::newRow("pending activities") << "txtSvolgere" << int(pb::PendingActivities) << 10000;
+        QTest::newRow("payments due") << "txtEffettuare" << int(pb::PaymentsDue) << 5000;
+        QTest::newRow("notes") << "txtAnnotazioni" << int(pb::Notes) << 5000;
+    }
+    void memosAreCutToTheirFields()
+    {
+        QFETCH(QString, memo);
+        QFETCH(int, field);
+        QFETCH(int, kept);
+        // 12,000 characters in lines of 99 letters and a line feed.
+        QString text;
+        for (int i = 0; text.size() < 12000; ++i)
+            text += QString(99, QChar('a' + i % 26)) + QLatin1Char('\n');
+        text.truncate(12000);
+        fillMandatory();
+        auto *m = control<QPlainTextEdit>(memo);
+        m->setPlainText(text);
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->last().text, Inserted);
+        // The screen keeps the whole text until another record is loaded.
+        QCOMPARE(m->toPlainText().size(), 12000);
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(pb::value(file, 1, field), text.left(kept).toLatin1());
+        QVERIFY(pb::terminated(file, 1, field));
+
+        editor->cmdPrimoClick();
+        QCOMPARE(m->toPlainText(), text.left(kept));
+    }
+
+    void saveFailureShowsThePlainArchiveMessage()
+    {
+        // A folder below a regular file cannot be created, whoever runs the test.
+        QFile blocker(folder->file(QStringLiteral("bloccato")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        editor->lblFile->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
+        fillMandatory();
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Plain);
+        QCOMPARE(messages->last().text, ArchiveAccessMessage());
+        QCOMPARE(messages->last().text,
+                 QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                "installazione del programma."));
+        // Everything stays for another try.
+        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(editor->txtNome->text(), QStringLiteral("Magazzino"));
+    }
+
+    void browsingFailureShowsTheErrorMessage_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("first") << "cmdPrimo";
+        QTest::newRow("previous") << "cmdIndietro";
+        QTest::newRow("next") << "cmdAvanti";
+        QTest::newRow("last") << "cmdUltimo";
+    }
+    void browsingFailureShowsTheErrorMessage()
+    {
+        QFETCH(QString, button);
+        QFile blocker(folder->file(QStringLiteral("bloccato")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        editor->lblFile->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
+        editor->txtNome->setText(QStringLiteral("sullo schermo"));
+        QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Error);
+        QCOMPARE(messages->last().text, ArchiveAccessMessage());
+        QCOMPARE(editor->txtNome->text(), QStringLiteral("sullo schermo"));
+    }
+
+    // ---- browsing -------------------------------------------------------------------
+
+    void browsingAnEmptyArchive_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("first on a new record") << "cmdPrimo" << "" << true << "";
+        QTest::newRow("first keeps the label") << "cmdPrimo" << "4" << true << "4";
+        QTest::newRow("previous on a new record") << "cmdIndietro" << "" << true << "";
+        QTest::newRow("previous from 1 says nothing") << "cmdIndietro" << "1" << false << "1";
+        QTest::newRow("next on a new record") << "cmdAvanti" << "" << true << "";
+        QTest::newRow("next empties the label") << "cmdAvanti" << "4" << true << "";
+        QTest::newRow("last") << "cmdUltimo" << "" << true << "";
+    }
+    void browsingAnEmptyArchive()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, position);
+        QFETCH(bool, reported);
+        QFETCH(QString, after);
+        editor->lblPosizione->setText(position);
+        editor->txtNome->setText(QStringLiteral("sullo schermo"));
+        QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
+        QCOMPARE(messages->count(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(messages->last().kind, MessageKind::Information);
+            QCOMPARE(messages->last().text, NoRecords);
+        }
+        QCOMPARE(editor->lblPosizione->text(), after);
+        QCOMPARE(editor->txtNome->text(), QStringLiteral("sullo schermo"));
+        // Touching the year creates its file, empty.
+        QVERIFY(QFile::exists(archive()));
+        QCOMPARE(QFileInfo(archive()).size(), 0);
+    }
+
+    void browsingThreeRecords_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("name");  // empty: nothing loaded
+        QTest::newRow("first") << "cmdPrimo" << "3" << "1" << "uno";
+        QTest::newRow("previous on a new record") << "cmdIndietro" << "" << "1" << "uno";
+        QTest::newRow("previous from 2") << "cmdIndietro" << "2" << "1" << "uno";
+        QTest::newRow("previous from 3") << "cmdIndietro" << "3" << "2" << "due";
+        QTest::newRow("previous from 1 stays") << "cmdIndietro" << "1" << "1" << "";
+        QTest::newRow("next on a new record") << "cmdAvanti" << "" << "1" << "uno";
+        QTest::newRow("next from 1") << "cmdAvanti" << "1" << "2" << "due";
+        QTest::newRow("next from 2") << "cmdAvanti" << "2" << "3" << "tre";
+        QTest::newRow("next from the last stays") << "cmdAvanti" << "3" << "3" << "";
+        QTest::newRow("last on a new record") << "cmdUltimo" << "" << "3" << "tre";
+        QTest::newRow("last from 1") << "cmdUltimo" << "1" << "3" << "tre";
+    }
+    void browsingThreeRecords()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, position);
+        QFETCH(QString, after);
+        QFETCH(QString, name);
+        QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre"})));
+        editor->lblPosizione->setText(position);
+        editor->txtNome->setText(QStringLiteral("sullo schermo"));
+        QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
+        QCOMPARE(messages->count(), 0);
+        QCOMPARE(editor->lblPosizione->text(), after);
+        QCOMPARE(editor->txtNome->text(), name.isEmpty() ? QStringLiteral("sullo schermo") : name);
+        QCOMPARE(QFileInfo(archive()).size(), 3 * pb::RecordSize);
+    }
+
+    void loadingShowsTheStoredTexts()
+    {
+        QByteArray one = pb::record({
+            {pb::Name, QByteArray("  Rete  \0resti di un nome precedente", 36)},
+            {pb::Summary, "Attivit\xe0 \x80 5"},
+            {pb::PlannedCost, "999999999999"},
+            {pb::TeamMembers, "Rossi: analisi\nBianchi: collaudo\n"},
+            {pb::TeamSize, "07"},
+            {pb::TotalPaid, "123456789,00"},
+            {pb::Finished, QByteArray("\x53\xEC\x00", 3)},
+            {pb::Attachment1Path, " /doc/a b.pdf\t"},
+            {pb::Attachment3Description, "  Verbale  "},
+        });
+        QVERIFY(pb::writeFile(archive(), one));
+        editor->btnCosti_AClick();
+        editor->txtTotCosti->setFocus();
+        editor->cmdPrimoClick();
+
+        QCOMPARE(editor->txtNome->text(), QStringLiteral("  Rete  "));
+        QCOMPARE(editor->txtDescrizione->text(), QStringLiteral("Attività € 5"));
+        // Shown as stored: no leave handler runs, no typing limit cuts.
+        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999"));
+        QCOMPARE(editor->txtTotCosti->text(), QStringLiteral("123456789,00"));
+        QCOMPARE(editor->txtTotMembri->text(), QStringLiteral("07"));
+        QCOMPARE(editor->txtMembri->toPlainText(), QStringLiteral("Rossi: analisi\nBianchi: collaudo\n"));
+        QVERIFY(editor->chkTerminato->isChecked());
+        QCOMPARE(editor->lblFile01->text(), QStringLiteral("/doc/a b.pdf"));
+        QCOMPARE(editor->lblDesc03->text(), QStringLiteral("Verbale"));
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        // Loading keeps the open tab, the focus and the archive path.
+        QCOMPARE(visiblePanel(), editor->panCosti);
+        QCOMPARE(QApplication::focusWidget(), editor->txtTotCosti);
+        QCOMPARE(editor->lblFile->text(), archive());
+    }
+
+    void finishedFlagReadsBackByItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("flag");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("Sì ticks") << QByteArray("\x53\xEC\x00", 3) << false << true;
+        QTest::newRow("No unticks") << QByteArray("No\0", 3) << true << false;
+        QTest::newRow("zeros leave it ticked") << QByteArray(3, '\0') << true << true;
+        QTest::newRow("zeros leave it unticked") << QByteArray(3, '\0') << false << false;
+        QTest::newRow("other text leaves it") << QByteArray("Si\0", 3) << true << true;
+    }
+    void finishedFlagReadsBackByItsBytes()
+    {
+        QFETCH(QByteArray, flag);
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        QVERIFY(pb::writeFile(archive(), pb::record({{pb::Name, "uno"}, {pb::Finished, flag}})));
+        editor->chkTerminato->setChecked(before);
+        editor->cmdUltimoClick();
+        QCOMPARE(editor->chkTerminato->isChecked(), after);
+    }
+
+    void finishedFlagKeepsItsBytesUnderAnotherCodePage()
+    {
+        ScopedCodePage greek(1253);
+        fillMandatory();
+        editor->chkTerminato->setChecked(true);
+        editor->cmdSalvaClick();
+        QCOMPARE(pb::raw(pb::readFile(archive()), 1, pb::Finished), QByteArray("\x53\xEC\x00", 3));
+        editor->chkTerminato->setChecked(false);
+        editor->cmdPrimoClick();
+        QVERIFY(editor->chkTerminato->isChecked());
+    }
+
+    // ---- Duplica and Nuovo ------------------------------------------------------------
+
+    void duplicateNeedsAStoredRecord()
+    {
+        fillMandatory();
+        editor->cmdDuplicaClick();
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Warning);
+        QCOMPARE(messages->last().text,
+                 QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
+                                "questa è stata inserita in archivio."));
+        QCOMPARE(editor->lblPosizione->text(), QString());
+        QVERIFY(!QFile::exists(archive()));
+    }
+
+    void duplicateMakesANewCopyWithoutAttachments()
+    {
+        QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre"})));
+        editor->cmdUltimoClick();
+        fillMandatory();
+        editor->txtNome->setText(QStringLiteral("tre"));
+        editor->chkTerminato->setChecked(true);
+        editor->lblFile01->setText(QStringLiteral("/a"));
+        editor->lblFile03->setText(QStringLiteral("/c"));
+        editor->lblDesc02->setText(QStringLiteral("b"));
+        editor->btnCosti_AClick();
+
+        editor->cmdDuplicaClick();
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().kind, MessageKind::Information);
+        QCOMPARE(messages->last().text,
+                 QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                                "Al termine premere Salva per inserire la scheda in archivio."));
+        for (QLabel *l : {editor->lblFile01, editor->lblFile02, editor->lblFile03, editor->lblDesc01,
+                          editor->lblDesc02, editor->lblDesc03, editor->lblPosizione})
+            QCOMPARE(l->text(), QString());
+        QCOMPARE(editor->txtNome->text(), QStringLiteral("tre"));
+        QVERIFY(editor->chkTerminato->isChecked());
+        QCOMPARE(visiblePanel(), editor->panDescrizione);
+        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        // Nothing is written until Salva, which appends.
+        QCOMPARE(QFileInfo(archive()).size(), 3 * pb::RecordSize);
+        editor->cmdSalvaClick();
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("4"));
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(file.size(), 4 * pb::RecordSize);
+        QCOMPARE(pb::value(file, 3, pb::Name), QByteArray("tre"));
+        QCOMPARE(pb::value(file, 3, pb::Code), QByteArray());
+        QCOMPARE(pb::value(file, 4, pb::Name), QByteArray("tre"));
+        QCOMPARE(pb::value(file, 4, pb::Code), QByteArray("M-1"));
+        QCOMPARE(pb::value(file, 4, pb::Attachment1Path), QByteArray());
+        QCOMPARE(pb::value(file, 4, pb::Attachment3Path), QByteArray());
+    }
+
+    void newEmptiesTheEditorWithoutTouchingTheArchive()
+    {
+        QVERIFY(pb::writeFile(archive(), archiveOf({"uno"})));
+        editor->cmdPrimoClick();
+        editor->btnRegistro_AClick();
+        editor->txtEspletate->setPlainText(QStringLiteral("fatto"));
+        QTest::mouseClick(editor->cmdNuovo, Qt::LeftButton);
+        QCOMPARE(editor->txtNome->text(), QString());
+        QCOMPARE(editor->txtEspletate->toPlainText(), QString());
+        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("0,00"));
+        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(visiblePanel(), editor->panDescrizione);
+        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        QCOMPARE(messages->count(), 0);
+        QCOMPARE(QFileInfo(archive()).size(), pb::RecordSize);
+    }
+
+    void exitHidesTheEditor()
+    {
+        QTest::mouseClick(editor->cmdEsci, Qt::LeftButton);
+        QVERIFY(!editor->isVisible());
+        QVERIFY(editor == frmReferti);
+    }
+};
+
+QTEST_MAIN(TestReferti)
+#include "tst_referti.moc"
