@@ -8,10 +8,7 @@
 #include "projects/ProjectArchiveHelp.h"
 #include "projects/ProjectLook.h"
 #include "projects/Referti.h"
-#if __has_include("shell/Avvio.h")
 #include "shell/Avvio.h"
-#define HAVE_START_SCREEN 1
-#endif
 #include "shell/Globals.h"
 #include "shell/WindowKit.h"
 
@@ -125,11 +122,9 @@ void TfrmMenuReferti::imgEsciClick() { close(); }
 void TfrmMenuReferti::closeEvent(QCloseEvent *event)
 {
     const QString destination = TrimText(lblMemory->text());
-#ifdef HAVE_START_SCREEN
     if (destination == CallerTag::Avvio && frmAvvio)
         frmAvvio->show();
-#endif
-    if (destination == CallerTag::Referti && frmReferti)
+    else if (destination == CallerTag::Referti && frmReferti)
         frmReferti->show();
     event->accept();
 }

@@ -1,9 +1,6 @@
 #include "projects/ProjectArchiveHelp.h"
 
-#if __has_include("shell/Guida.h")
 #include "shell/Guida.h"
-#define HAVE_HELP_WINDOW 1
-#endif
 
 QString ProjectArchiveHelpTitle() { return QStringLiteral("Applicazione Archivio Progetti."); }
 
@@ -78,9 +75,5 @@ QStringList ProjectArchiveHelp()
 
 void ShowProjectArchiveHelp(QWidget *owner)
 {
-#ifdef HAVE_HELP_WINDOW
     TfrmGuida::ShowHelp(owner, ProjectArchiveHelpTitle(), ProjectArchiveHelp());
-#else
-    Q_UNUSED(owner);
-#endif
 }

@@ -8,15 +8,9 @@
 #include "platform/Modal.h"
 #include "projects/ProjectArchiveHelp.h"
 #include "projects/ProjectLook.h"
-#if __has_include("shell/Calendario.h")
 #include "shell/AllegaCartella.h"
-#include "shell/Calendario.h"
-#define HAVE_SHELL_DIALOGS 1
-#endif
-#if __has_include("shell/Avvio.h")
 #include "shell/Avvio.h"
-#define HAVE_START_SCREEN 1
-#endif
+#include "shell/Calendario.h"
 #include "shell/Globals.h"
 #include "shell/WindowKit.h"
 
@@ -404,10 +398,8 @@ void TfrmReferti::showEvent(QShowEvent *event)
 void TfrmReferti::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes are dropped without a question.
-#ifdef HAVE_START_SCREEN
     if (frmAvvio)
         frmAvvio->show();
-#endif
     event->accept();
 }
 
@@ -656,21 +648,16 @@ void TfrmReferti::cmdUltimoClick()
 void TfrmReferti::openCalendar(const QString &callerTag)
 {
     // The calendar writes the chosen date straight into the field its tag names.
-#ifdef HAVE_SHELL_DIALOGS
     auto *calendar = new TfrmCalendario(this);
     calendar->lblMemory->setText(callerTag);
     platform::showModal(calendar);
     delete calendar;
-#else
-    Q_UNUSED(callerTag);
-#endif
 }
 
 void TfrmReferti::cmdFileClick()
 {
     // "Applica e chiudi" writes the six texts back into the hidden labels;
     // they reach the archive with the next Salva.
-#ifdef HAVE_SHELL_DIALOGS
     auto *attachments = new TfrmAllegaCartella(this);
     attachments->lblMemory->setText(CallerTag::Referti);
     attachments->txtFile01->setText(TrimText(lblFile01->text()));
@@ -681,7 +668,6 @@ void TfrmReferti::cmdFileClick()
     attachments->txtDesc03->setText(TrimText(lblDesc03->text()));
     platform::showModal(attachments);
     delete attachments;
-#endif
 }
 
 void TfrmReferti::cmdGuidaClick() { ShowProjectArchiveHelp(this); }
