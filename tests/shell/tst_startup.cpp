@@ -122,6 +122,7 @@ private slots:
     void closedWindowsReturnToTheStartScreen_data()
     {
         QTest::addColumn<QString>("tile");
+        QTest::newRow("worker editor") << "imgAnagrafica";
         QTest::newRow("year chooser") << "imgArchivio";
     }
     void closedWindowsReturnToTheStartScreen()
@@ -133,6 +134,17 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first() != frmAvvio);
         shown.first()->close();
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+    }
+
+    void projectEditorReturnsToTheStartScreen()
+    {
+        login();
+        QTest::mouseClick(frmAvvio->btnArchivio, Qt::LeftButton);
+        frmMenuReferti->txtAnnoPreventivi->setText(QStringLiteral("2014"));
+        QTest::mouseClick(frmMenuReferti->btnApriPreventivi, Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
+        frmReferti->close();
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
     }
 
