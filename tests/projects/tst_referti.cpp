@@ -12,10 +12,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -391,6 +393,77 @@ private slots:
         e->setText(text);
         leave(e);
         QCOMPARE(e->text(), left);
+    }
+
+    void dateFieldsOpenTheCalendarOnAnyKey_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("tag");  // empty: no calendar
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << "txtDataInizio" << int(Qt::Key_X) << "referti_datainizio" << "01/02/2014";
+        QTest::newRow("arrow") << "txtDataScade" << int(Qt::Key_Up) << "referti_datascade" << "01/02/2014";
+        QTest::newRow("digit") << "txtDataScade" << int(Qt::Key_5) << "referti_datascade" << "01/02/2014";
+        QTest::newRow("Delete empties") << "txtDataInizio" << int(Qt::Key_Delete) << "" << "";
+        QTest::newRow("Backspace empties") << "txtDataScade" << int(Qt::Key_Backspace) << "" << "";
+        // Shift+Tab starts with Shift alone: it must leave the field usable.
+        QTest::newRow("Shift alone") << "txtDataInizio" << int(Qt::Key_Shift) << "" << "01/02/2014";
+        QTest::newRow("Tab") << "txtDataScade" << int(Qt::Key_Tab) << "" << "01/02/2014";
+    }
+    void dateFieldsOpenTheCalendarOnAnyKey()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(QString, tag);
+        QFETCH(QString, text);
+        FakeModal modal;
+        QString seen;
+        modal.on(QStringLiteral("TfrmCalendario"), [&seen](QDialog *d) {
+            seen = d->findChild<QLabel *>(QStringLiteral("lblMemory"))->text();
+        });
+        auto *e = control<QLineEdit>(field);
+        QVERIFY(e->isReadOnly());
+        e->setText(QStringLiteral("01/02/2014"));
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key(key));
+        QCOMPARE(modal.shown, tag.isEmpty() ? QStringList() : QStringList{"TfrmCalendario"});
+        QCOMPARE(seen, tag);
+        QCOMPARE(e->text(), text);
+    }
+
+    void attachmentsDialogGetsAndGivesBackTheSixTexts()
+    {
+        editor->lblFile01->setText(QStringLiteral("/a/uno.pdf"));
+        editor->lblDesc01->setText(QStringLiteral("uno"));
+        editor->lblFile03->setText(QStringLiteral("/a/tre.odt"));
+        FakeModal modal;
+        QStringList filled;
+        modal.on(QStringLiteral("TfrmAllegaCartella"), [&filled](QDialog *d) {
+            for (const char *name : {"lblMemory", "txtFile01", "txtDesc01", "txtFile02", "txtDesc02", "txtFile03",
+                                     "txtDesc03"}) {
+                const QString n = QLatin1String(name);
+                filled << (n.startsWith(QLatin1String("lbl")) ? d->findChild<QLabel *>(n)->text()
+                                                               : d->findChild<QLineEdit *>(n)->text());
+            }
+            d->findChild<QLineEdit *>(QStringLiteral("txtFile02"))->setText(QStringLiteral(" /a/due.txt "));
+            d->findChild<QLineEdit *>(QStringLiteral("txtDesc02"))->setText(QStringLiteral(" due "));
+            d->findChild<QLineEdit *>(QStringLiteral("txtFile03"))->clear();
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnApplica")), Qt::LeftButton);
+        });
+        QTest::mouseClick(editor->cmdFile, Qt::LeftButton);
+        QCOMPARE(modal.shown, QStringList{"TfrmAllegaCartella"});
+        QCOMPARE(filled, QStringList({"referti", "/a/uno.pdf", "uno", "", "", "/a/tre.odt", ""}));
+        QCOMPARE(editor->lblFile02->text(), QStringLiteral("/a/due.txt"));
+        QCOMPARE(editor->lblDesc02->text(), QStringLiteral("due"));
+        QCOMPARE(editor->lblFile03->text(), QString());
+        // They reach the archive with Salva.
+        fillMandatory();
+        editor->cmdSalvaClick();
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(pb::value(file, 1, pb::Attachment1Path), QByteArray("/a/uno.pdf"));
+        QCOMPARE(pb::value(file, 1, pb::Attachment2Path), QByteArray("/a/due.txt"));
+        QCOMPARE(pb::value(file, 1, pb::Attachment2Description), QByteArray("due"));
+        QCOMPARE(pb::value(file, 1, pb::Attachment3Path), QByteArray());
     }
 
     // ---- Salva --------------------------------------------------------------------
