@@ -11,9 +11,11 @@ QWidget *setupMainWindow(QWidget *window, const QString &objectName)
 {
     window->setObjectName(objectName);
     FormatSettings::apply();
+    // The restored size first: resizing afterwards would drop the maximised
+    // state and leave the window fixed at its panel's size.
+    window->resize(1016, 713);
     kit::setupWindow(window, QStringLiteral("Corvalume - Archivio progetti"), kit::Placement::Maximised);
     kit::setGradientBackground(window, QColor(0x70, 0x80, 0x90), Qt::white);
-    window->resize(1016, 713);
     return kit::addContainer(window, QSize(995, 692));
 }
 

@@ -170,6 +170,17 @@ private slots:
         QCOMPARE(messages->count(), 0);
     }
 
+    void isAMaximisedSizeableMainWindow()
+    {
+        editor->hide();
+        editor->show();
+        QVERIFY(editor->windowState() & Qt::WindowMaximized);
+        QVERIFY(editor->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(editor->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QCOMPARE(editor->minimumSize(), QSize(995, 692));
+        QCOMPARE(editor->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
+    }
+
     void inputsTakeTheirTypingLimits_data()
     {
         QTest::addColumn<QString>("field");
