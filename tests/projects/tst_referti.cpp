@@ -532,6 +532,8 @@ private slots:
     {
         fillMandatory();
         editor->txtStato->setText(QStringLiteral("  avviato  "));
+        // A letter the 8-bit code page lacks is stored as "?".
+        editor->txtAmbito->setText(QStringLiteral("Ωmega è"));
         editor->chkTerminato->setChecked(true);
         editor->lblFile02->setText(QStringLiteral("/doc/piano.pdf"));
         editor->lblDesc02->setText(QStringLiteral("Piano"));
@@ -545,6 +547,7 @@ private slots:
         QCOMPARE(pb::value(file, 1, pb::Name), QByteArray("Magazzino"));
         // Stored untrimmed.
         QCOMPARE(pb::value(file, 1, pb::Progress), QByteArray("  avviato  "));
+        QCOMPARE(pb::value(file, 1, pb::Scope), QByteArray("?mega \xe8"));
         QCOMPARE(pb::raw(file, 1, pb::Finished), QByteArray("\x53\xEC\x00", 3));
         QCOMPARE(pb::value(file, 1, pb::Attachment1Path), QByteArray());
         QCOMPARE(pb::value(file, 1, pb::Attachment2Path), QByteArray("/doc/piano.pdf"));
