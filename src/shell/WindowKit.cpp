@@ -52,6 +52,7 @@ QList<QObject *> keyTargets(QWidget *field)
 bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 const char *const HintProperty = "kitHint";
+const char *const PlacementProperty = "kitPlacement";
 
 void centre(QWidget *window, Placement placement)
 {
@@ -77,6 +78,7 @@ void centre(QWidget *window, Placement placement)
 void setupWindow(QWidget *window, const QString &caption, Placement placement)
 {
     window->setWindowTitle(QLatin1Char(' ') + caption);
+    window->setProperty(PlacementProperty, static_cast<int>(placement));
     if (placement == Placement::Maximised) {
         window->setWindowFlags(Qt::Window);
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
@@ -109,7 +111,11 @@ QWidget *addContainer(QWidget *window, const QSize &size, bool centred)
         const int y = qMax(0, (window->height() - panel->height()) / 2);
         panel->move(x, y);
     };
-    const bool mainWindow = window->windowState() & Qt::WindowMaximized;
+    // Decided by how the window was set up, not by its current state: a main
+    // window resized before it is first shown is no longer maximised, yet must
+    // stay sizeable.
+    const bool mainWindow = window->property(PlacementProperty).toInt()
+        == static_cast<int>(Placement::Maximised);
     if (mainWindow)
         window->setMinimumSize(size);
     else

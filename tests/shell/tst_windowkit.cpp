@@ -82,7 +82,10 @@ private slots:
     {
         QWidget window;
         kit::setupWindow(&window, QStringLiteral("Principale"), kit::Placement::Maximised);
+        window.resize(900, 700);  // a design size set before the panel is added
         QWidget *panel = kit::addContainer(&window, QSize(200, 100));
+        QCOMPARE(window.minimumSize(), QSize(200, 100));
+        QVERIFY(window.maximumSize().width() > 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.windowState() & Qt::WindowMaximized);
