@@ -473,8 +473,9 @@ void installKeyFilter(QWidget *field, KeyFilter filter, QWidget *returnTarget)
             returnTarget->setFocus(Qt::TabFocusReason);
             return true;
         }
-        // Tab and Shift+Tab belong to the window.
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        // Tab and Shift+Tab belong to the window, and so does Escape, which
+        // closes a dialog.
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape)
             return false;
         const bool pass = filter == KeyFilter::Money ? MoneyKeyFilter(key, text)
                                                      : DigitKeyFilter(key, text);

@@ -108,7 +108,7 @@ void returnChain(const QList<QWidget *> &chain);
 enum class KeyFilter { Digits, Money };
 // Swallows every key but digits, "," (Money), Backspace, Delete, Left and
 // Right. With `returnTarget`, Return first moves the focus there; without one,
-// Return is swallowed like any other key.
+// Return is swallowed like any other key. Tab and Escape go to the window.
 void installKeyFilter(QWidget *field, KeyFilter filter, QWidget *returnTarget = nullptr);
 
 // Runs `handler` on each key press of `field`; a true result swallows the key.

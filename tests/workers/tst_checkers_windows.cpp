@@ -108,6 +108,7 @@ private slots:
     void returnMovesToCheckButton_data();
     void returnMovesToCheckButton();
     void closeButtonClosesWithoutAnswer();
+    void escapeClosesWithoutAnswer();
     void correctionAfterLengthWarning();
 
     void typedText_data();
@@ -360,6 +361,22 @@ void TestCheckerWindows::closeButtonClosesWithoutAnswer()
         });
         QCOMPARE(outcome.messages.size(), 0);
         QVERIFY(!outcome.openAfter);
+    }
+}
+
+void TestCheckerWindows::escapeClosesWithoutAnswer()
+{
+    // Escape closes a checker like Chiudi, also from the digits-only edits
+    // whose filter swallows every other key.
+    for (Checker which : {Vat, TaxCode, Card, Iban}) {
+        bool fromEdit = false;
+        const Outcome outcome = use(which, QStringLiteral("123"), [&](CheckerDialog *dialog, FakeMessages &) {
+            fromEdit = QApplication::focusWidget() == editOf(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QVERIFY(fromEdit);
+        QCOMPARE(outcome.messages.size(), 0);
+        QVERIFY2(!outcome.openAfter, qPrintable(QString::number(which)));
     }
 }
 
