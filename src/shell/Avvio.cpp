@@ -230,9 +230,9 @@ QStringList TfrmAvvio::helpParagraphs()
             "previsto, stato di avanzamento, responsabile e suo recapito preferito, obiettivi, "
             "criticità e fasi. Il responsabile (cognome, nome e recapito) può essere importato "
             "dall'Anagrafica Lavoratori con il pulsante a freccia rossa accanto al campo. La "
-            "casella Concluso va spuntata quando tutto il lavoro è terminato; il pulsante con il "
-            "triangolo di avvertimento elenca i progetti scaduti e non ancora segnati come "
-            "conclusi."),
+            "casella Progetto terminato va spuntata quando tutto il lavoro è concluso; il "
+            "pulsante con il triangolo di avvertimento elenca i progetti scaduti e non ancora "
+            "segnati come terminati."),
         QStringLiteral(
             "Seconda sezione: i componenti del gruppo di lavoro e i loro incarichi, con un campo "
             "in fondo per il numero totale dei partecipanti; qui si possono annotare anche i "

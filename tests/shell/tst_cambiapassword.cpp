@@ -119,6 +119,28 @@ private slots:
         QVERIFY(!w->cmdOK->isEnabled());
     }
 
+    void showsItsTexts_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lblRigo01") << "lblRigo01" << "Per cambiare la password, compilare i campi";
+        QTest::newRow("lblRigo02") << "lblRigo02" << "sottostanti e premere il pulsante OK.";
+        QTest::newRow("lblRigo05") << "lblRigo05" << "Vecchia PW:";
+        QTest::newRow("lblRigo06") << "lblRigo06" << "Nuova PW:";
+        QTest::newRow("lblRigo07") << "lblRigo07" << "Conferma nuova PW:";
+        QTest::newRow("cmdEsci") << "cmdEsci" << "Chiudi";
+        QTest::newRow("cmdOK") << "cmdOK" << "OK";
+    }
+    void showsItsTexts()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        open(DefaultStore);
+        const QWidget *c = w->findChild<QWidget *>(control);
+        QVERIFY(c);
+        QCOMPARE(c->property("text").toString(), text);
+    }
+
     void okNeedsAllThreeFields_data()
     {
         QTest::addColumn<QString>("old");
@@ -175,15 +197,21 @@ private slots:
     void wrongOldPasswordChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("store");
-        QTest::newRow("another password") << DefaultStore;
-        QTest::newRow("no store") << QByteArray();
-        QTest::newRow("store without value") << QByteArray("[Accesso]\r\n");
+        QTest::addColumn<QString>("old");
+        QTest::newRow("another password") << DefaultStore << "pergamena";
+        QTest::newRow("no store") << QByteArray() << "pergamena";
+        QTest::newRow("store without value") << QByteArray("[Accesso]\r\n") << "pergamena";
+        // "CAFé" stored: only the letters a to z are folded.
+        QTest::newRow("accented letter not folded")
+            << QByteArray("[Accesso]\r\nValore=A2AC87EE\r\n") << QStringLiteral("cafÉ");
     }
     void wrongOldPasswordChangesNothing()
     {
         QFETCH(QByteArray, store);
+        QFETCH(QString, old);
         open(store);
-        fill(QStringLiteral("pergamena"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        typeText(w->txtPasswordOld, old);
+        fill(QString(), QStringLiteral("nuova"), QStringLiteral("nuova"));
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
@@ -248,6 +276,28 @@ private slots:
         QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
         QCOMPARE(s->messages.count(), 2);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+    }
+
+    void onlyLettersAToZAreFolded()
+    {
+        // "CAFé" scrambled: stored with its accented letter in lower case.
+        const QByteArray cafe = QByteArrayLiteral("[Accesso]\r\nValore=A2AC87EE\r\n");
+        open(DefaultStore);
+        QTest::keyClicks(w->txtPasswordOld, QStringLiteral("pergamenodrilo"));
+        typeText(w->txtPasswordNew, QStringLiteral("caFé "));
+        typeText(w->txtConferma, QStringLiteral("caFé"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.last().text, Done);
+        QCOMPARE(readStore(s->folder), cafe);
+
+        // Back in, the old password "café" matches it as it is.
+        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+        typeText(w->txtPasswordOld, QStringLiteral("café"));
+        fill(QString(), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 2);
+        QCOMPARE(s->messages.last().text, Done);
+        QCOMPARE(readStore(s->folder), NuovaStore);
     }
 
     void newPasswordMayEqualTheOld()

@@ -49,6 +49,31 @@ private slots:
             QStringLiteral("\"%1\"").arg(TfrmPassword::firstAccessPassword())));
     }
 
+    void showsItsTexts_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lblRigo01") << "lblRigo01" << "E' possibile proteggere l'accesso al programma";
+        QTest::newRow("lblRigo02") << "lblRigo02" << "con una password di propria scelta.";
+        QTest::newRow("lblRigo03")
+            << "lblRigo03" << "Per il primo accesso dopo ogni installazione del software,";
+        QTest::newRow("lblRigo04")
+            << "lblRigo04" << "usare la password \"pergamenodrilo\" (senza le virgolette).";
+        QTest::newRow("lblRigo05") << "lblRigo05" << "Immettere la password e premere OK.";
+        QTest::newRow("cmdOK") << "cmdOK" << "OK";
+        QTest::newRow("cmdEsci") << "cmdEsci" << "Esci";
+        QTest::newRow("btnCambiaPassword") << "btnCambiaPassword" << "Cambia Password";
+    }
+    void showsItsTexts()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        start(DefaultStore);
+        const QWidget *w = frmPassword->findChild<QWidget *>(control);
+        QVERIFY(w);
+        QCOMPARE(w->property("text").toString(), text);
+    }
+
     void okFollowsTheTyping_data()
     {
         QTest::addColumn<QString>("typed");

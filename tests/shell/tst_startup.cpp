@@ -13,6 +13,7 @@
 #include "workers/Istruttori.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,19 +123,25 @@ private slots:
     void closedWindowsReturnToTheStartScreen_data()
     {
         QTest::addColumn<QString>("tile");
-        QTest::newRow("worker editor") << "imgAnagrafica";
-        QTest::newRow("year chooser") << "imgArchivio";
+        QTest::addColumn<QString>("window");
+        QTest::newRow("worker editor") << "imgAnagrafica" << "frmIstruttori";
+        QTest::newRow("year chooser") << "imgArchivio" << "frmMenuReferti";
     }
     void closedWindowsReturnToTheStartScreen()
     {
         QFETCH(QString, tile);
+        QFETCH(QString, window);
         login();
+        ShowHideLog log;
         QTest::mouseClick(avvioControl(qPrintable(tile)), Qt::LeftButton);
         const QList<QWidget *> shown = visibleWindows();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first() != frmAvvio);
         shown.first()->close();
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        // Both ways the new window is shown before the old one is hidden.
+        QCOMPARE(log.events, (QStringList{"show " + window, "hide frmAvvio", "show frmAvvio",
+                                          "hide " + window}));
     }
 
     void projectEditorReturnsToTheStartScreen()
@@ -305,8 +312,10 @@ private slots:
             QVERIFY(!p.isEmpty());
             QVERIFY2(!p.contains(QLatin1Char('\n')) && !p.contains(QLatin1Char('\r')), qPrintable(p));
         }
-        // The first-access password is the one the login quotes.
+        // The first-access password is the one the login quotes, and the
+        // finished box is called as the project editor calls it.
         QVERIFY(paragraphs.at(25).contains(QStringLiteral("\"pergamenodrilo\"")));
+        QVERIFY2(paragraphs.at(12).contains(frmReferti->chkTerminato->text()), qPrintable(paragraphs.at(12)));
         QVERIFY(frmPassword->lblRigo04->text().contains(QStringLiteral("\"pergamenodrilo\"")));
         QCOMPARE(TfrmAvvio::helpTitle(), QStringLiteral("Uno sguardo a Corvalume."));
     }
