@@ -24,9 +24,13 @@ public:
             return QMessageBox::question(parent, tr("Conferma"), text,
                                          QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes;
-        case MessageKind::Plain:
-            QMessageBox::information(parent, QStringLiteral("Corvalume"), text, QMessageBox::Ok);
+        case MessageKind::Plain: {
+            // The plain message: the application's name as title, no icon.
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Corvalume"), text,
+                            QMessageBox::Ok, parent);
+            box.exec();
             return true;
+        }
         }
         return false;
     }
