@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <optional>
 
 namespace {
@@ -407,10 +408,24 @@ void TfrmReferti::cmdEsciClick() { close(); }
 
 // ---- field texts ---------------------------------------------------------------
 
+namespace {
+// The memo's lines joined by line feeds. toPlainText() would also turn
+// non-breaking spaces into plain ones, changing a stored text on every save.
+QString memoText(const QPlainTextEdit *memo)
+{
+    QString text = memo->document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+} // namespace
+
 QString TfrmReferti::fieldText(int index) const
 {
     const FieldDef &def = Fields[index];
-    return def.edit ? (this->*def.edit)->text() : (this->*def.memo)->toPlainText();
+    return def.edit ? (this->*def.edit)->text() : memoText(this->*def.memo);
 }
 
 void TfrmReferti::setFieldText(int index, const QString &text)

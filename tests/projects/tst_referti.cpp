@@ -778,6 +778,37 @@ private slots:
         QCOMPARE(editor->lblFile->text(), archive());
     }
 
+    void aLoadedRecordIsSavedBackUnchanged()
+    {
+        // Blanks, tabs, control bytes, non-breaking spaces (0xA0) and an
+        // over-long amount: a record saved again as loaded keeps every value.
+        const QList<std::pair<int, QByteArray>> values{
+            {pb::Name, " Rete\tnord "},
+            {pb::Code, "R-\xa0" "1"},
+            {pb::Scope, "Impianti \x81"},
+            {pb::StartDate, "01/02/2014"},
+            {pb::DueDate, "28/02/2014"},
+            {pb::PlannedCost, "999999999999"},
+            {pb::Phases, "1.\xa0Rilievo\n\n  2. Posa  \n"},
+            {pb::Finished, QByteArray("\x53\xEC\x00", 3)},
+            {pb::TeamSize, "07"},
+            {pb::PaymentsDue, "\xa0"},
+            {pb::TotalPaid, " 12,5"},
+            {pb::Notes, "\tnota\xa0\x80"},
+            {pb::Attachment2Path, "/doc/a b.pdf"},
+            {pb::Attachment2Description, "Verbale"},
+        };
+        QVERIFY(pb::writeFile(archive(), pb::record(values)));
+        editor->cmdPrimoClick();
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->last().text, Updated);
+        const QByteArray before = pb::record(values);
+        const QByteArray after = pb::readFile(archive());
+        QCOMPARE(after.size(), pb::RecordSize);
+        for (int field = pb::Name; field <= pb::Attachment3Description; ++field)
+            QCOMPARE(pb::value(after, 1, field), pb::value(before, 1, field));
+    }
+
     void finishedFlagReadsBackByItsBytes_data()
     {
         QTest::addColumn<QByteArray>("flag");
