@@ -52,7 +52,14 @@ public:
             ::close(m_fd);
             fail(path, "the archive is not a regular file", err);
         }
-        lock(kind);
+        // A constructor that throws gets no destructor: close here.
+        try {
+            lock(kind);
+        } catch (...) {
+            ::close(m_fd);
+            m_fd = -1;
+            throw;
+        }
     }
 
     ~OpenArchive()

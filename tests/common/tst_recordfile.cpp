@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +35,31 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 int openDescriptors() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); }
+
+// Another workstation's program in the middle of an operation: its own open
+// of the file with a whole-file lock on it.
+class OtherWorkstation
+{
+public:
+    OtherWorkstation(const QString &path, bool exclusive)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        struct flock fl = {};
+        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        m_locked = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+    }
+    ~OtherWorkstation()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
 
 } // namespace
 
@@ -60,6 +87,8 @@ private slots:
     void unusablePathFails();
     void fileIsClosedOnEveryWayOut();
     void writerWaitsForReaderThenGivesUp();
+    void locksOfOtherWorkstations_data();
+    void locksOfOtherWorkstations();
     void readersShareTheFile();
     void accessMessage();
 
@@ -226,12 +255,13 @@ void TestRecordFile::scanStopsWhenAsked()
 void TestRecordFile::unusablePathFails_data()
 {
     QTest::addColumn<QString>("kind");
-    // Each of these fails for root as well: a folder that is a regular file,
-    // a folder that is not there, and a path that names a folder.
+    // The first four fail for root as well: a folder that is a regular file,
+    // a folder that is not there, a path that names a folder, no path at all.
     QTest::newRow("folder is a file") << "file";
     QTest::newRow("folder missing") << "missing";
     QTest::newRow("path is a folder") << "folder";
     QTest::newRow("empty path") << "empty";
+    QTest::newRow("folder without write permission") << "read-only";
 }
 
 void TestRecordFile::unusablePathFails()
@@ -246,6 +276,13 @@ void TestRecordFile::unusablePathFails()
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("2024.prg")));
         target = dir->filePath(QStringLiteral("2024.prg"));
+    } else if (kind == QLatin1String("read-only")) {
+        if (::geteuid() == 0)
+            QSKIP("root may write into any folder");
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Programma")));
+        QVERIFY(QFile::setPermissions(dir->filePath(QStringLiteral("Programma")),
+                                      QFile::ReadOwner | QFile::ExeOwner));
+        target = dir->filePath(QStringLiteral("Programma/2024.prg"));
     }
     const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QByteArray record(ProjectRecord::Size, 'r');
@@ -345,6 +382,78 @@ void TestRecordFile::writerWaitsForReaderThenGivesUp()
     reader.join();
     QCOMPARE(appended, qint64(2));
     QCOMPARE(fileBytes(path), fixtureRecord(1, size) + record);
+}
+
+void TestRecordFile::locksOfOtherWorkstations_data()
+{
+    QTest::addColumn<bool>("heldExclusive");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("refused");
+
+    for (const char *op : {"count", "read", "scan"}) {
+        QTest::addRow("%s beside a reader", op) << false << QString::fromLatin1(op) << false;
+        QTest::addRow("%s beside a writer", op) << true << QString::fromLatin1(op) << true;
+    }
+    for (const char *op : {"rewrite", "append"}) {
+        QTest::addRow("%s beside a reader", op) << false << QString::fromLatin1(op) << true;
+        QTest::addRow("%s beside a writer", op) << true << QString::fromLatin1(op) << true;
+    }
+}
+
+// Reads share the file with other readers only; writes have it to
+// themselves. A refused operation fails, changes nothing and leaves no
+// descriptor open.
+void TestRecordFile::locksOfOtherWorkstations()
+{
+    QFETCH(bool, heldExclusive);
+    QFETCH(QString, operation);
+    QFETCH(bool, refused);
+
+    const int size = 16;
+    const QByteArray before = fixtureRecord(1, size) + fixtureRecord(2, size);
+    writeFile(path, before);
+    const RecordFile file(path, size);
+    const QByteArray record = fixtureRecord(3, size);
+    QByteArray buffer(size, '-');
+    qint64 result = -1;
+    auto run = [&] {
+        if (operation == QLatin1String("count")) {
+            result = file.count();
+        } else if (operation == QLatin1String("read")) {
+            file.read(2, buffer.data());
+            result = 2;
+        } else if (operation == QLatin1String("scan")) {
+            file.scan([&](qint64 n, const char *) {
+                result = n;
+                return true;
+            });
+        } else if (operation == QLatin1String("rewrite")) {
+            file.rewrite(1, record.constData());
+            result = 1;
+        } else {
+            result = file.append(record.constData());
+        }
+    };
+
+    OtherWorkstation other(path, heldExclusive);
+    QVERIFY(other.locked());
+    RecordFile::setLockTimeoutMs(0);
+    const int descriptors = openDescriptors();
+    bool failed = false;
+    try {
+        run();
+    } catch (const ArchiveError &) {
+        failed = true;
+    }
+    QCOMPARE(failed, refused);
+    QCOMPARE(openDescriptors(), descriptors);
+    if (refused) {
+        QCOMPARE(result, qint64(-1));
+        QCOMPARE(fileBytes(path), before);
+    } else {
+        QCOMPARE(result, qint64(2));
+        QCOMPARE(buffer, operation == QLatin1String("read") ? fixtureRecord(2, size) : QByteArray(size, '-'));
+    }
 }
 
 void TestRecordFile::readersShareTheFile()
