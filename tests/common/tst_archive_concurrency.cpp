@@ -99,6 +99,7 @@ class TestArchiveConcurrency : public QObject
 private slots:
     void processesAppendingAtOnce();
     void threadsAppendingWhileOthersScan();
+    void rewritesWhileOthersRead();
 
 private:
     void checkArchive(const QString &path);
@@ -204,6 +205,86 @@ void TestArchiveConcurrency::threadsAppendingWhileOthersScan()
     QCOMPARE(tornSeen.load(), 0);
     QVERIFY(scans.load() > 0);
     checkArchive(path);
+}
+
+// Two windows saving over the same record again and again while two others
+// read it and scan the file: every reader gets one save or another, never a
+// mix of two.
+void TestArchiveConcurrency::rewritesWhileOthersRead()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("2024.prg"));
+    const RecordFile archive(path, ProjectRecord::Size);
+    for (int s = 0; s < 3; ++s)
+        QCOMPARE(archive.append(makeProject(Writers, s).data()), qint64(s + 1));
+
+    constexpr int Saves = 300;
+    constexpr int MinimumReads = 20;
+    std::atomic<bool> go{false};
+    std::atomic<int> writersLeft{2};
+    std::atomic<int> readersBehind{2};
+    std::atomic<int> failures{0};
+    std::atomic<int> tornSeen{0};
+
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 2; ++w) {
+        threads.emplace_back([&, w] {
+            const ProjectRecord saves[2] = {makeProject(w, 0), makeProject(w, 1)};
+            const RecordFile file(path, ProjectRecord::Size);
+            while (!go)
+                std::this_thread::yield();
+            for (int s = 0; s < Saves || readersBehind > 0; ++s) {
+                try {
+                    file.rewrite(2, saves[s % 2].data());
+                } catch (const ArchiveError &) {
+                    ++failures;
+                }
+            }
+            --writersLeft;
+        });
+    }
+    for (int r = 0; r < 2; ++r) {
+        threads.emplace_back([&, r] {
+            const RecordFile file(path, ProjectRecord::Size);
+            std::vector<char> buffer(ProjectRecord::Size);
+            while (!go)
+                std::this_thread::yield();
+            for (int reads = 0; writersLeft > 0 || reads < MinimumReads;) {
+                try {
+                    if (r == 0) {
+                        file.read(2, buffer.data());
+                        if (!isWhole(buffer.data()))
+                            ++tornSeen;
+                    } else {
+                        file.scan([&](qint64, const char *record) {
+                            if (!isWhole(record))
+                                ++tornSeen;
+                            return true;
+                        });
+                    }
+                } catch (const ArchiveError &) {
+                    ++failures;
+                }
+                if (++reads == MinimumReads)
+                    --readersBehind;
+            }
+        });
+    }
+    go = true;
+    for (auto &t : threads)
+        t.join();
+
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(tornSeen.load(), 0);
+    QCOMPARE(archive.count(), qint64(3));
+    std::vector<char> record(ProjectRecord::Size);
+    for (qint64 n = 1; n <= 3; ++n) {
+        archive.read(n, record.data());
+        QVERIFY(isWhole(record.data()));
+        if (n != 2)
+            QCOMPARE(identify(record.data()), std::make_pair(Writers, int(n - 1)));
+    }
 }
 
 int main(int argc, char **argv)
