@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 #include <QValidator>
@@ -50,6 +51,53 @@ QList<QObject *> keyTargets(QWidget *field)
 }
 
 bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// Which control of a window shows its focus frame, and how to leave it. A
+// window that is not active moves its focus without any focus-out: the field
+// it had when it lost the activation (to a message box, or while hidden) is
+// left only when another one gets the focus back.
+class FramedControl : public QObject
+{
+public:
+    explicit FramedControl(QWidget *window) : QObject(window)
+    {
+        setObjectName(QStringLiteral("kitFramedControl"));
+    }
+    static FramedControl *of(QWidget *window)
+    {
+        for (QObject *child : window->children()) {
+            if (auto *keeper = dynamic_cast<FramedControl *>(child))
+                return keeper;
+        }
+        return new FramedControl(window);
+    }
+    void enter(QWidget *control, std::function<void()> leave)
+    {
+        if (m_control && m_control != control)
+            this->leave();
+        m_control = control;
+        m_leave = std::move(leave);
+    }
+    void left(QWidget *control)
+    {
+        if (m_control == control)
+            m_control = nullptr;
+    }
+
+private:
+    void leave()
+    {
+        // Cleared first: the exit handler may move the focus itself.
+        const std::function<void()> fn = std::move(m_leave);
+        m_control = nullptr;
+        m_leave = {};
+        if (fn)
+            fn();
+    }
+
+    QPointer<QWidget> m_control;
+    std::function<void()> m_leave;
+};
 
 const char *const HintProperty = "kitHint";
 const char *const PlacementProperty = "kitPlacement";
@@ -239,6 +287,11 @@ QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
                     place();
                 break;
             case QEvent::FocusIn:
+                FramedControl::of(control->window())->enter(control, [frame, onExit]() {
+                    frame->hide();
+                    if (onExit)
+                        onExit();
+                });
                 place();
                 frame->show();
                 break;
@@ -250,6 +303,7 @@ QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
                     break;
                 if (control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
                     break;
+                FramedControl::of(control->window())->left(control);
                 frame->hide();
                 if (onExit)
                     onExit();

@@ -57,6 +57,7 @@ private:
         void showActive()
         {
             window.show();
+            window.activateWindow();
             QApplication::setActiveWindow(&window);
             QVERIFY(QTest::qWaitForWindowActive(&window));
         }
@@ -107,6 +108,52 @@ private slots:
         QTest::keyClick(f.txtDue, Qt::Key_Tab);
         QCOMPARE(f.visibleFrames(), QStringList{"effTre"});
         QCOMPARE(f.exits, (QStringList{"txtUno", "txtDue"}));
+        f.window.hide();
+    }
+
+    // A window that is not active moves its focus without a focus-out (a
+    // message box over it, or hidden during a swap): the field it had is left
+    // when another one takes the focus back, and only that one stays framed.
+    void focusFrameLeftWhileTheWindowWasInactive_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("another window in front") << false;
+        QTest::newRow("hidden and shown again") << true;
+    }
+    void focusFrameLeftWhileTheWindowWasInactive()
+    {
+        QFETCH(bool, hidden);
+        Form f;
+        f.showActive();
+        f.txtUno->setFocus();
+        QCOMPARE(f.visibleFrames(), QStringList{"effUno"});
+
+        QWidget other;
+        auto leaveWindow = [&]() {
+            if (hidden) {
+                f.window.hide();
+                return;
+            }
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        };
+        leaveWindow();
+        // Coming back to the field it had leaves nothing.
+        f.showActive();
+        QCOMPARE(f.visibleFrames(), QStringList{"effUno"});
+        QVERIFY(f.exits.isEmpty());
+
+        leaveWindow();
+        f.txtTre->setFocus();
+        f.showActive();
+        QCOMPARE(QApplication::focusWidget(), f.txtTre);
+        QCOMPARE(f.visibleFrames(), QStringList{"effTre"});
+        QCOMPARE(f.exits, QStringList{"txtUno"});
+        QTest::keyClick(f.txtTre, Qt::Key_Backtab);
+        QCOMPARE(f.visibleFrames(), QStringList{"effDue"});
+        QCOMPARE(f.exits, (QStringList{"txtUno", "txtTre"}));
+        other.hide();
         f.window.hide();
     }
 
