@@ -383,14 +383,18 @@ void makeLink(QLabel *link, QWidget *picture, std::function<void()> action)
             continue;
         setHandCursor(w);
         watch(w, [w, colour, action](QObject *, QEvent *event) {
-            if (event->type() == QEvent::MouseButtonPress) {
+            if (event->type() == QEvent::MouseButtonPress
+                || event->type() == QEvent::MouseButtonDblClick) {
                 colour(linkPressedColour());
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 colour(linkColour());
+                // Any button recolours, only a click of the main one acts.
+                // The release goes on to the picture so that it is not left
+                // pressed.
                 const auto *mouse = static_cast<QMouseEvent *>(event);
-                if (w->rect().contains(mouse->position().toPoint()) && action)
+                if (mouse->button() == Qt::LeftButton
+                    && w->rect().contains(mouse->position().toPoint()) && action)
                     action();
-                return true;
             }
             return false;
         });

@@ -278,11 +278,21 @@ private slots:
         QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(link->palette().color(QPalette::WindowText), kit::linkColour());
         QCOMPARE(actions, 1);
+        QVERIFY2(!picture->isDown(), "the picture is left pressed");
         QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(actions, 2);
+        // Other buttons recolour but do not act.
+        for (QWidget *w : {static_cast<QWidget *>(link), static_cast<QWidget *>(picture)}) {
+            QTest::mousePress(w, Qt::RightButton, {}, QPoint(5, 5));
+            QCOMPARE(link->palette().color(QPalette::WindowText), kit::linkPressedColour());
+            QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(5, 5));
+            QCOMPARE(link->palette().color(QPalette::WindowText), kit::linkColour());
+        }
         QCOMPARE(actions, 2);
         QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
         f.window.hide();
     }
+
 };
 
 QTEST_MAIN(TestWindowKit)
