@@ -2,12 +2,40 @@
 
 #include "shell/WindowKit.h"
 
+#include "projects/MenuReferti.h"
+#include "projects/Referti.h"
+#include "shell/AllegaCartella.h"
+#include "shell/Avvio.h"
+#include "shell/Calendario.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Guida.h"
+#include "shell/Info.h"
+#include "shell/Password.h"
+#include "shell/Splash.h"
+#include "support/Fakes.h"
+#include "workers/Carta.h"
+#include "workers/CodFisc.h"
+#include "workers/Iban.h"
+#include "workers/Istruttori.h"
+#include "workers/PartitaIVA.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+enum class Look { ScreenCentre, OwnerCentre, Maximised };
+using WindowFactory = std::function<QWidget *(QWidget *owner)>;
+} // namespace
+Q_DECLARE_METATYPE(Look)
+Q_DECLARE_METATYPE(WindowFactory)
 
 class TestWindowKit : public QObject
 {
@@ -293,6 +321,82 @@ private slots:
         f.window.hide();
     }
 
+    // Every window of the program: dialogs have a single fixed border without
+    // border icons and sit centred on the screen or on their owner; main
+    // windows are sizeable, with the border icons, and open maximised. Every
+    // caption starts with one blank; clickable controls show the hand cursor.
+    void windowBordersAndPlaces_data()
+    {
+        QTest::addColumn<WindowFactory>("make");
+        QTest::addColumn<Look>("look");
+        auto row = [](const char *name, Look look, WindowFactory make) {
+            QTest::newRow(name) << make << look;
+        };
+        row("login", Look::ScreenCentre, [](QWidget *) { return new TfrmPassword; });
+        row("password change", Look::ScreenCentre, [](QWidget *) { return new TfrmCambiaPassword; });
+        row("help", Look::ScreenCentre, [](QWidget *o) { return new TfrmGuida(o); });
+        row("about", Look::ScreenCentre, [](QWidget *o) { return new TfrmInfo(o); });
+        row("attachments", Look::ScreenCentre, [](QWidget *o) { return new TfrmAllegaCartella(o); });
+        row("VAT checker", Look::ScreenCentre, [](QWidget *o) { return new TfrmPartitaIva(o); });
+        row("tax code checker", Look::ScreenCentre, [](QWidget *o) { return new TfrmCodFisc(o); });
+        row("card checker", Look::ScreenCentre, [](QWidget *o) { return new TfrmCarta(o); });
+        row("IBAN checker", Look::ScreenCentre, [](QWidget *o) { return new TfrmIban(o); });
+        row("credits", Look::OwnerCentre, [](QWidget *o) { return new TfrmSplash(o); });
+        row("calendar", Look::OwnerCentre, [](QWidget *o) { return new TfrmCalendario(o); });
+        row("start screen", Look::Maximised, [](QWidget *) { return new TfrmAvvio; });
+        row("worker editor", Look::Maximised, [](QWidget *) { return new TfrmIstruttori; });
+        row("year chooser", Look::Maximised, [](QWidget *) { return new TfrmMenuReferti; });
+        row("project editor", Look::Maximised, [](QWidget *) { return new TfrmReferti; });
+    }
+    void windowBordersAndPlaces()
+    {
+        QFETCH(WindowFactory, make);
+        QFETCH(Look, look);
+        TempProgramFolder folder;
+        FakeMessages messages;
+        // An owner away from the screen's centre.
+        QWidget owner;
+        owner.setGeometry(20, 30, 300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+        std::unique_ptr<QWidget> w(make(&owner));
+        QVERIFY(w->isWindow());
+        QVERIFY(w->windowTitle().startsWith(QLatin1Char(' ')));
+        QVERIFY(!w->windowTitle().startsWith(QStringLiteral("  ")));
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (qobject_cast<QCheckBox *>(b) || b->objectName().isEmpty()
+                || b->objectName().startsWith(QStringLiteral("qt_")))
+                continue;
+            QVERIFY2(b->cursor().shape() == Qt::PointingHandCursor, qPrintable(b->objectName()));
+        }
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const Qt::WindowFlags flags = w->windowFlags();
+        if (look == Look::Maximised) {
+            QVERIFY(w->windowState() & Qt::WindowMaximized);
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+            QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+            QVERIFY(w->minimumSize() != w->maximumSize());
+        } else {
+            QVERIFY(!(w->windowState() & Qt::WindowMaximized));
+            QVERIFY(flags & Qt::CustomizeWindowHint);
+            QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint
+                               | Qt::WindowContextHelpButtonHint)));
+            QCOMPARE(w->minimumSize(), w->maximumSize());
+            const QRect area = look == Look::OwnerCentre
+                ? owner.frameGeometry()
+                : w->screen()->availableGeometry();
+            const QPoint offset = w->frameGeometry().center() - area.center();
+            // Within a frame's width: the frame is not known before the first show.
+            QVERIFY2(offset.manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        }
+        w->hide();
+        owner.hide();
+    }
 };
 
 QTEST_MAIN(TestWindowKit)
