@@ -59,17 +59,77 @@ enum { Surname = 0, GivenName = 1, BirthProvince = 6, Address = 8, HomeProvince 
        ContractStart = 39, TotalPay = 42, InstalmentAmount = 44, Attachment1Path = 45,
        Attachment1Description = 48 };
 
-// The Return chain, which is also the tab and record order.
-const QStringList Chain = {
-    "txtCognome", "txtNome", "txtCodFisc", "txtSesso", "txtDataNasc", "txtComuneNasc",
-    "txtProvNasc", "txtIva", "txtIndirizzo", "txtCap", "txtComuneRes", "txtProvRes",
-    "txtStato", "txtFamiliari", "txtRecapito", "txtTelCasa", "txtTelCel", "txtTelUff",
-    "txtFax", "txtEmail", "txtQualifiche", "txtProfessione", "txtIban", "txtIntestatario",
-    "txtBanca", "txtCarta", "txtScadeCarta", "txtProdotti", "txtPagamento", "txtNote",
-    "txtTipoDoc", "txtNumDoc", "txtEnteRil", "txtDataRil", "txtDataSca", "txtCodice",
-    "txtCategoria", "txtZona", "txtAcquisto", "txtDecorrenza", "txtScadenza", "txtPreavviso",
-    "txtTotale", "txtFrazionamento", "txtRata",
+// The 45 input fields in tab order, which is also the Return chain and the
+// record order: caption above the field, characters the user can type, a key
+// the field accepts, caption in red.
+struct FieldSpec
+{
+    const char *name;
+    const char *caption;
+    int limit;
+    char key;
+    bool red;
 };
+const FieldSpec Fields[45] = {
+    {"txtCognome", "Cognome:", 50, 'A', false},
+    {"txtNome", "Nome:", 50, 'A', false},
+    {"txtCodFisc", "Codice fiscale:", 16, 'A', false},
+    {"txtSesso", "Sesso:", 1, 'A', false},
+    {"txtDataNasc", "Data di nascita:", 10, 'A', false},
+    {"txtComuneNasc", "Comune di nascita:", 50, 'A', false},
+    {"txtProvNasc", "Prov.", 2, 'A', false},
+    {"txtIva", "Partita IVA:", 11, '1', false},
+    {"txtIndirizzo", "Via e numero civico:", 50, 'A', false},
+    {"txtCap", "CAP:", 5, 'A', false},
+    {"txtComuneRes", "Comune di residenza:", 50, 'A', false},
+    {"txtProvRes", "Prov.", 2, 'A', false},
+    {"txtStato", "Stato civile:", 50, 'A', false},
+    {"txtFamiliari", "Giorni e orari disponibilità:", 250, 'A', false},
+    {"txtRecapito", "Recapito preferenziale:", 50, 'A', false},
+    {"txtTelCasa", "Tel. casa:", 50, 'A', false},
+    {"txtTelCel", "Tel. cellulare:", 50, 'A', false},
+    {"txtTelUff", "Tel. ufficio:", 50, 'A', false},
+    {"txtFax", "Fax:", 50, 'A', false},
+    {"txtEmail", "E-mail:", 50, 'A', false},
+    {"txtQualifiche", "Qualifica principale:", 250, 'A', false},
+    {"txtProfessione", "Altri titoli:", 50, 'A', false},
+    {"txtIban", "IBAN:", 27, 'A', false},
+    {"txtIntestatario", "Intestatario C/C:", 50, 'A', false},
+    {"txtBanca", "Banca:", 50, 'A', false},
+    {"txtCarta", "Carta di credito n.", 50, '1', false},
+    {"txtScadeCarta", "Scadenza:", 10, 'A', false},
+    {"txtProdotti", "Equipaggiamento assegnato:", 250, 'A', false},
+    {"txtPagamento", "Modalità di pagamento:", 120, 'A', false},
+    {"txtNote", "Note:", 250, 'A', false},
+    {"txtTipoDoc", "Tipo di documento:", 50, 'A', false},
+    {"txtNumDoc", "Numero:", 50, 'A', false},
+    {"txtEnteRil", "Ente di rilascio:", 50, 'A', false},
+    {"txtDataRil", "Data di rilascio:", 10, 'A', false},
+    {"txtDataSca", "Data di scadenza:", 10, 'A', false},
+    {"txtCodice", "Mansione:", 30, 'A', false},
+    {"txtCategoria", "Categoria:", 50, 'A', false},
+    {"txtZona", "Livello:", 50, 'A', false},
+    {"txtAcquisto", "Tipo contratto:", 50, 'A', false},
+    {"txtDecorrenza", "Data assunzione:", 10, 'A', false},
+    {"txtScadenza", "Prossima scadenza:", 10, 'A', true},
+    {"txtPreavviso", "Giorni di preavviso:", 3, '1', true},
+    {"txtTotale", "Compenso totale: €", 15, '1', false},
+    {"txtFrazionamento", "Frazionamento:", 50, 'A', false},
+    // 15 characters, though the record keeps 50 bytes for it
+    {"txtRata", "Importo rata: €", 15, '1', false},
+};
+
+// The Return chain.
+const QStringList Chain = [] {
+    QStringList names;
+    for (const FieldSpec &f : Fields)
+        names << QString::fromLatin1(f.name);
+    return names;
+}();
+
+// The controls of the 51 record fields, in file order.
+const QStringList RecordControls =
+    Chain + QStringList{"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
 
 const QString AccessMessage = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -152,7 +212,33 @@ private:
         QWidget *w = control(name);
         if (auto *combo = qobject_cast<QComboBox *>(w))
             return combo->currentText();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            return label->text();
         return qobject_cast<QLineEdit *>(w)->text();
+    }
+    void setText(const QString &name, const QString &value)
+    {
+        QWidget *w = control(name);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->setEditText(value);
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(value);
+        else
+            qobject_cast<QLineEdit *>(w)->setText(value);
+    }
+    // The caption label right above a field, at its left edge.
+    QLabel *captionOf(QWidget *field) const
+    {
+        QLabel *found = nullptr;
+        for (QLabel *label : field->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = label->geometry();
+            if (g.x() == field->x() && g.bottom() < field->y() && field->y() - g.bottom() <= 12) {
+                if (found)
+                    qFatal("two captions above %s", qPrintable(field->objectName()));
+                found = label;
+            }
+        }
+        return found;
     }
     QString focusName() const
     {
@@ -254,12 +340,15 @@ private slots:
         editor->txtCognome->setText("Rossi");
         editor->lblPosizione->setText("4");
         editor->lblFile01->setText("/tmp/a.pdf");
+        editor->txtProvRes->setCurrentIndex(5);
         editor->close();
         QVERIFY(!editor->isVisible());
         showEditor();
         QCOMPARE(text("txtCognome"), QString());
         QCOMPARE(editor->lblPosizione->text(), QString());
         QCOMPARE(editor->lblFile01->text(), QString());
+        QCOMPARE(editor->txtProvRes->currentIndex(), -1);
+        QCOMPARE(text("txtProvRes"), QString());
     }
 
     // A worker typed field by field, Return moving along the chain; then a
@@ -441,6 +530,74 @@ private slots:
         QCOMPARE(storedValue(updated, 1, Surname), QByteArray("Rossi"));
         QCOMPARE(storedValue(updated, 1, Attachment1Description), QByteArray(250, 'd'));
         QCOMPARE(updated.mid(RecordSize), file.mid(RecordSize));
+    }
+
+    // Each field's caption, the characters the user can type into it, and the
+    // two captions in red.
+    void fieldTable_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < 45; ++i)
+            QTest::newRow(Fields[i].name) << i;
+    }
+
+    void fieldTable()
+    {
+        QFETCH(int, row);
+        const FieldSpec &spec = Fields[row];
+        const QString name = QString::fromLatin1(spec.name);
+        showEditor();
+        QLabel *caption = captionOf(control(name));
+        QVERIFY2(caption, "no caption above the field");
+        QCOMPARE(caption->text(), QString::fromUtf8(spec.caption));
+        QCOMPARE(caption->palette().color(caption->foregroundRole()) == QColor(Qt::red), spec.red);
+
+        focusOn(name);
+        setText(name, QString());
+        QTest::keyClicks(QApplication::focusWidget(), QString(spec.limit + 1, QLatin1Char(spec.key)));
+        QCOMPARE(text(name), QString(spec.limit, QLatin1Char(spec.key)));
+    }
+
+    // Every one of the 51 fields goes to its own control when a record is
+    // shown and comes back from it when it is saved, trimmed both ways.
+    void allFieldsBothWays()
+    {
+        // Field f holds its number; the contract dates hold dates so that the
+        // record can be saved again.
+        QStringList values;
+        for (int f = 0; f < 51; ++f)
+            values << QString::number(f);
+        values[ContractStart] = "01/02/2024";
+        values[ContractStart + 1] = "01/03/2024";
+        QHash<int, QByteArray> stored;
+        for (int f = 0; f < 51; ++f) {
+            QByteArray value = values[f].toLatin1();
+            if (value.size() + 2 <= Layout[f].size)
+                value = "\x01" + value + "\t";
+            stored.insert(f, value);
+        }
+        writeArchive(workerBytes(stored) + workerBytes({{Surname, "Secondo"}}));
+
+        showEditor();
+        click(editor->cmdPrimo);
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        for (int f = 0; f < 51; ++f)
+            QCOMPARE(text(RecordControls[f]), values[f]);
+
+        // Blanks and control characters at both ends (only blanks around the
+        // two dates, which must stay dates) are not stored.
+        for (int f = 0; f < 51; ++f) {
+            const bool date = f == ContractStart || f == ContractStart + 1;
+            setText(RecordControls[f], date ? "  " + values[f] + " " : "\x1b " + values[f] + " \r\n");
+        }
+        click(editor->cmdSalva);
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().text, Updated);
+        const QByteArray file = readArchive();
+        QCOMPARE(file.size(), 2 * RecordSize);
+        for (int f = 0; f < 51; ++f)
+            QCOMPARE(storedValue(file, 1, f), values[f].toLatin1());
+        QCOMPARE(storedValue(file, 2, Surname), QByteArray("Secondo"));
     }
 
     void saveChecks_data()
@@ -886,9 +1043,14 @@ private slots:
         click(editor->cmdGuida);
         QCOMPARE(modal->shown, QStringList{"TfrmGuida"});
         QCOMPARE(title, QStringLiteral("Applicazione Anagrafica Lavoratori."));
-        QCOMPARE(paragraphs.size(), 8);
-        QVERIFY(paragraphs.at(3).contains("Allega file"));
-        QVERIFY(paragraphs.at(7).contains("Excel"));
+        // In their order: what the application is for, what a record holds,
+        // the contract, attachments, new/update/recall, the checkers, the
+        // search, export and print.
+        const QStringList marks = {"responsabile", "Note", "segnale di pericolo", "Allega file",
+                                   "Nuovo", "ufficio provinciale", "Trova", "Excel"};
+        QCOMPARE(paragraphs.size(), marks.size());
+        for (int i = 0; i < marks.size(); ++i)
+            QVERIFY2(paragraphs.at(i).contains(marks.at(i)), qPrintable(marks.at(i)));
     }
 
     // The record number on screen is no longer in the file (it was replaced
