@@ -225,6 +225,19 @@ private slots:
         editor->txtCostoPrev->setText(QStringLiteral("999999999999"));
         leave(editor->txtCostoPrev);
         QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999,00"));
+        // Salva cuts them to their 12-byte fields; the screen keeps them whole.
+        editor->txtNome->setText(QStringLiteral("Rete"));
+        editor->txtCodice->setText(QStringLiteral("R-1"));
+        editor->txtAmbito->setText(QStringLiteral("Impianti"));
+        editor->txtDataInizio->setText(QStringLiteral("01/02/2014"));
+        editor->txtDataScade->setText(QStringLiteral("28/02/2014"));
+        editor->txtTotCosti->setText(QStringLiteral("1234567890,125"));
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->last().text, Inserted);
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(pb::raw(file, 1, pb::PlannedCost), QByteArray("999999999999\0", 13));
+        QCOMPARE(pb::raw(file, 1, pb::TotalPaid), QByteArray("1234567890,1\0", 13));
+        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999,00"));
     }
 
     void tabsShowOnePanelAndFocusItsFirstField_data()
@@ -368,6 +381,27 @@ private slots:
         QCOMPARE(e->text(), kept);
         QTest::keyClick(e, Qt::Key_Backspace);
         QCOMPARE(e->text(), kept.chopped(1));
+        QCOMPARE(messages->count(), 0);
+    }
+
+    void returnMovesNoFocusAndMakesMemoLines()
+    {
+        // No Return chain in this window: the focus stays where it is.
+        for (QLineEdit *e : {editor->txtNome, editor->txtCodice, editor->txtAmbito, editor->txtDescrizione,
+                             editor->txtStato, editor->txtResponsabile, editor->txtRecapito, editor->txtObiettivi,
+                             editor->txtQuestioni}) {
+            e->setFocus();
+            QTest::keyClicks(e, QStringLiteral("ab"));
+            QTest::keyClick(e, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), e);
+            QCOMPARE(e->text(), QStringLiteral("ab"));
+        }
+        editor->txtFasi->setFocus();
+        QTest::keyClicks(editor->txtFasi, QStringLiteral("a"));
+        QTest::keyClick(editor->txtFasi, Qt::Key_Return);
+        QTest::keyClicks(editor->txtFasi, QStringLiteral("b"));
+        QCOMPARE(QApplication::focusWidget(), editor->txtFasi);
+        QCOMPARE(editor->txtFasi->toPlainText(), QStringLiteral("a\nb"));
         QCOMPARE(messages->count(), 0);
     }
 
