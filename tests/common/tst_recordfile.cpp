@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -86,6 +88,7 @@ private slots:
     void unusablePathFails_data();
     void unusablePathFails();
     void fileIsClosedOnEveryWayOut();
+    void appendCutShortFailsAndIsWrittenOverNextTime();
     void writerWaitsForReaderThenGivesUp();
     void locksOfOtherWorkstations_data();
     void locksOfOtherWorkstations();
@@ -315,6 +318,39 @@ void TestRecordFile::fileIsClosedOnEveryWayOut()
     // After the failed scan no lock is left behind either.
     RecordFile::setLockTimeoutMs(0);
     QCOMPARE(file.append(buffer.constData()), qint64(4));
+}
+
+// A disk that fills up in the middle of a record: the append fails, the
+// piece it wrote is no record, and the next append takes its place.
+void TestRecordFile::appendCutShortFailsAndIsWrittenOverNextTime()
+{
+    const int size = 32;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size));
+    const RecordFile file(path, size);
+    const QByteArray third = fixtureRecord(3, size);
+    const int descriptors = openDescriptors();
+
+    struct rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2 * size + 10;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        file.append(third.constData());
+    } catch (const ArchiveError &) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(failed);
+    QCOMPARE(openDescriptors(), descriptors);
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size) + third.left(10));
+    QCOMPARE(file.count(), qint64(2));
+    QCOMPARE(file.append(third.constData()), qint64(3));
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size) + third);
 }
 
 // A scan keeps the file shared for its length: an append waits for it, and

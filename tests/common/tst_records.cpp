@@ -91,6 +91,9 @@ private slots:
     void workerStaleBytesAreZeroed();
     void workerFixture();
 
+    void readersIgnoreBytesAfterTheValue_data();
+    void readersIgnoreBytesAfterTheValue();
+
     void archivePaths();
 };
 
@@ -373,6 +376,44 @@ void TestRecords::workerFixture()
     place(2415, "\x02" "30");
     place(3792, "\x0B" "Contratto \xE8");
     QCOMPARE(QByteArray(r.data(), WorkerRecord::Size), expected);
+}
+
+// Files written by other programs keep bytes of an earlier record after each
+// value: every reader stops at the NUL or at the length byte.
+void TestRecords::readersIgnoreBytesAfterTheValue_data()
+{
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("bytes");  // placed at the field's offset
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("project name before old text") << true << int(ProjectRecord::Name)
+                                                  << QByteArray("Sito\0ne sede centrale", 21) << "Sito";
+    QTest::newRow("empty project field") << true << int(ProjectRecord::Code) << QByteArray("\0P-2023-17", 10) << "";
+    QTest::newRow("worker value shorter than old one") << false << int(WorkerRecord::Surname)
+                                                       << QByteArray("\x02" "Boanchini") << "Bo";
+    QTest::newRow("empty worker value") << false << int(WorkerRecord::Email)
+                                        << QByteArray("\0old@example.it", 15) << "";
+}
+
+void TestRecords::readersIgnoreBytesAfterTheValue()
+{
+    QFETCH(bool, project);
+    QFETCH(int, field);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    if (project) {
+        ProjectRecord r;
+        std::memcpy(r.data() + ProjectRecord::layout(ProjectRecord::Field(field)).offset, bytes.constData(),
+                    static_cast<size_t>(bytes.size()));
+        QCOMPARE(r.get(ProjectRecord::Field(field)), text);
+    } else {
+        WorkerRecord r;
+        std::memcpy(r.data() + WorkerRecord::layout(WorkerRecord::Field(field)).offset, bytes.constData(),
+                    static_cast<size_t>(bytes.size()));
+        QCOMPARE(r.get(WorkerRecord::Field(field)), text);
+    }
 }
 
 void TestRecords::archivePaths()
