@@ -220,17 +220,13 @@ private slots:
 
     void programmedTextsLongerThanTheLimitStayWhole()
     {
+        fillMandatory();
         editor->txtTotCosti->setText(QStringLiteral("123456789,00"));
         QCOMPARE(editor->txtTotCosti->text(), QStringLiteral("123456789,00"));
         editor->txtCostoPrev->setText(QStringLiteral("999999999999"));
         leave(editor->txtCostoPrev);
         QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999,00"));
         // Salva cuts them to their 12-byte fields; the screen keeps them whole.
-        editor->txtNome->setText(QStringLiteral("Rete"));
-        editor->txtCodice->setText(QStringLiteral("R-1"));
-        editor->txtAmbito->setText(QStringLiteral("Impianti"));
-        editor->txtDataInizio->setText(QStringLiteral("01/02/2014"));
-        editor->txtDataScade->setText(QStringLiteral("28/02/2014"));
         editor->txtTotCosti->setText(QStringLiteral("1234567890,125"));
         editor->cmdSalvaClick();
         QCOMPARE(messages->last().text, Inserted);
