@@ -1,20 +1,14 @@
 #include "common/TextRoutines.h"
 
 #include "common/Clock.h"
+#include "common/ExtendedRounding.h"
 #include "common/FormatSettings.h"
 
 #include <QByteArray>
 #include <QtCore/qnamespace.h>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-// Rounder relies on the x87 80-bit format (64-bit significand), which is what
-// long double is on x86 and x86-64 with GCC and Clang.
-#if defined(__x86_64__) || defined(__i386__)
-static_assert(LDBL_MANT_DIG == 64, "Rounder needs the 80-bit extended format");
-#endif
 
 namespace {
 
@@ -228,15 +222,9 @@ double Rounder(double x, int digits)
     // negative value toward zero instead.
     if (x < 0)
         return -Rounder(-x, digits);
-    double scale = 1.0;
-    for (int i = 0; i < digits; ++i)
-        scale *= 10.0;
     // Kept in extended precision throughout, so that a product lying just
     // below a half is not pushed up to it by an intermediate double rounding.
-    const long double f = scale;
-    long double y = static_cast<long double>(x) * f + 0.5L;
-    y = truncl(y);
-    return static_cast<double>(y / f);
+    return extended::roundScaled(x, extended::decimalScale(digits));
 }
 
 bool IsStrANumber(const QString &text)
