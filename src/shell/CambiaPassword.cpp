@@ -4,6 +4,7 @@
 #include "common/PasswordStore.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
+#include "shell/AccessWindow.h"
 #include "shell/Globals.h"
 #include "shell/Password.h"
 #include "shell/WindowKit.h"
@@ -14,30 +15,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-const QColor PaleRose(0xF6, 0xD5, 0xDA);
-const QColor RoseBorder(0xE3, 0xB5, 0xBC);
-} // namespace
-
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCambiaPassword"));
     kit::setupWindow(this, QStringLiteral("Modifica Password"), kit::Placement::ScreenCentre);
-    kit::setGradientBackground(this, PaleRose, Qt::white);
+    kit::setGradientBackground(this, access::PaleRose, Qt::white);
     panContainer = kit::addContainer(this, QSize(410, 341));
     setFixedSize(434, 371);
 
     QWidget *p = panContainer;
-    shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 410, 341),
-                                  Qt::transparent, RoseBorder);
-
-    shpTitolo = kit::addRectangle(p, QStringLiteral("shpTitolo"), QRect(8, 8, 394, 72), Qt::white,
-                                  RoseBorder);
-    imgLogo = kit::addPicture(p, QStringLiteral("imgLogo"), QStringLiteral(":/pictures/app_logo.svg"),
-                              QRect(18, 14, 60, 60));
-    imgTitolo = kit::addPicture(p, QStringLiteral("imgTitolo"),
-                                QStringLiteral(":/pictures/cambiapassword_titolo.svg"),
-                                QRect(88, 16, 300, 56));
+    const access::TitleBand band =
+        access::addTitleBand(p, QStringLiteral(":/pictures/cambiapassword_titolo.svg"));
+    shpSfondo = band.shpSfondo;
+    shpTitolo = band.shpTitolo;
+    imgLogo = band.imgLogo;
+    imgTitolo = band.imgTitolo;
 
     const QFont verdana = kit::pixelFont(QStringLiteral("Verdana"), 13);
     const QFont caption = kit::pixelFont(QStringLiteral("Verdana"), 12);
@@ -78,7 +70,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
     }
 
     shpChiave = kit::addRectangle(p, QStringLiteral("shpChiave"), QRect(286, 132, 116, 158),
-                                  Qt::white, RoseBorder);
+                                  Qt::white, access::RoseBorder);
     imgChiave = kit::addPicture(p, QStringLiteral("imgChiave"),
                                 QStringLiteral(":/pictures/cambiapassword_chiave.svg"), QRect(298, 151, 92, 120));
 
@@ -132,12 +124,7 @@ void TfrmCambiaPassword::cmdEsciClick() { close(); }
 void TfrmCambiaPassword::cmdOKClick()
 {
     try {
-        lblMemory->setText(PasswordStore::readValue());
-        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
-        const bool oldMatches =
-            TrimText(lblMemory->text()) == TrimText(UpperAscii(txtPasswordOld->text()));
-        lblMemory->clear();
-        if (!oldMatches) {
+        if (!access::storedPasswordMatches(lblMemory, txtPasswordOld->text())) {
             platform::plain(this, QStringLiteral("Attenzione: vecchia password errata."));
             txtPasswordOld->clear();
             txtPasswordOld->setFocus(Qt::OtherFocusReason);

@@ -1,9 +1,8 @@
 #include "shell/Password.h"
 
-#include "common/Crypt.h"
-#include "common/PasswordStore.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
+#include "shell/AccessWindow.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Globals.h"
@@ -17,7 +16,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor PaleRose(0xF6, 0xD5, 0xDA);
 const QColor Crimson(0xDC, 0x14, 0x3C);
 } // namespace
 
@@ -27,21 +25,17 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPassword"));
     kit::setupWindow(this, QStringLiteral("Corvalume - Accesso"), kit::Placement::ScreenCentre);
-    kit::setGradientBackground(this, PaleRose, Qt::white);
+    kit::setGradientBackground(this, access::PaleRose, Qt::white);
     panContainer = kit::addContainer(this, QSize(410, 392));
     setFixedSize(434, 419);
 
     QWidget *p = panContainer;
-    shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 410, 392),
-                                  Qt::transparent, QColor(0xE3, 0xB5, 0xBC));
-
-    shpTitolo = kit::addRectangle(p, QStringLiteral("shpTitolo"), QRect(8, 8, 394, 72), Qt::white,
-                                  QColor(0xE3, 0xB5, 0xBC));
-    imgLogo = kit::addPicture(p, QStringLiteral("imgLogo"), QStringLiteral(":/pictures/app_logo.svg"),
-                              QRect(18, 14, 60, 60));
-    imgTitolo = kit::addPicture(p, QStringLiteral("imgTitolo"),
-                                QStringLiteral(":/pictures/accesso_titolo.svg"),
-                                QRect(88, 16, 300, 56));
+    const access::TitleBand band =
+        access::addTitleBand(p, QStringLiteral(":/pictures/accesso_titolo.svg"));
+    shpSfondo = band.shpSfondo;
+    shpTitolo = band.shpTitolo;
+    imgLogo = band.imgLogo;
+    imgTitolo = band.imgTitolo;
 
     const QFont verdana = kit::pixelFont(QStringLiteral("Verdana"), 13);
     const QFont notice = kit::pixelFont(QStringLiteral("Verdana"), 12);
@@ -53,7 +47,7 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
                               QRect(14, 110, 382, 20), verdana);
 
     shpAvviso = kit::addRectangle(p, QStringLiteral("shpAvviso"), QRect(8, 140, 394, 58), Qt::white,
-                                  QColor(0xE3, 0xB5, 0xBC));
+                                  access::RoseBorder);
     lblRigo03 = kit::addLabel(
         p, QStringLiteral("lblRigo03"),
         QStringLiteral("Per il primo accesso dopo ogni installazione del software,"),
@@ -64,7 +58,7 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
                               QRect(14, 170, 384, 18), notice, Crimson);
 
     shpPadlock = kit::addRectangle(p, QStringLiteral("shpPadlock"), QRect(8, 210, 104, 174),
-                                   Qt::white, QColor(0xE3, 0xB5, 0xBC));
+                                   Qt::white, access::RoseBorder);
     imgPadlock = kit::addPicture(p, QStringLiteral("imgPadlock"),
                                  QStringLiteral(":/pictures/accesso_lucchetto.svg"),
                                  QRect(20, 238, 80, 112));
@@ -115,13 +109,7 @@ void TfrmPassword::showEvent(QShowEvent *event)
 void TfrmPassword::cmdOKClick()
 {
     try {
-        lblMemory->setText(PasswordStore::readValue());
-        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
-        const bool match = TrimText(lblMemory->text()) == TrimText(UpperAscii(txtPassword->text()));
-        // Nothing reads the stored password after this comparison: it is not
-        // kept in memory for the rest of the run.
-        lblMemory->clear();
-        if (match) {
+        if (access::storedPasswordMatches(lblMemory, txtPassword->text())) {
             frmAvvio->show();
             hide();
             // The login is never shown again without being emptied first;
