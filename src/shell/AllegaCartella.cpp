@@ -54,8 +54,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmAllegaCartella"));
     kit::setupWindow(this, QStringLiteral("Allega file"), kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, QColor(0xD4, 0xD4, 0xD4), Qt::white);
-    panContainer = kit::addContainer(this, PanelSize);
-    setFixedSize(ClientSize);
+    panContainer = kit::addContainer(this, PanelSize, true, ClientSize);
 
     shpSfondo = kit::named(new QFrame(panContainer), QStringLiteral("shpSfondo"));
     shpSfondo->setGeometry(0, 0, PanelSize.width(), 70);

@@ -26,8 +26,7 @@ TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
 
     kit::setupWindow(this, QStringLiteral("Importazione data"), kit::Placement::OwnerCentre);
     kit::setGradientBackground(this, QColor(0x5C, 0x3B, 0x1E), Qt::white);
-    panContainer = kit::addContainer(this, PanelSize);
-    setFixedSize(ClientSize);
+    panContainer = kit::addContainer(this, PanelSize, true, ClientSize);
 
     lblCampo001 = kit::named(new QLabel(QStringLiteral("Importare una data:"), panContainer),
                              QStringLiteral("lblCampo001"));

@@ -20,8 +20,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmCambiaPassword"));
     kit::setupWindow(this, QStringLiteral("Modifica Password"), kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, access::PaleRose, Qt::white);
-    panContainer = kit::addContainer(this, QSize(410, 341));
-    setFixedSize(434, 371);
+    panContainer = kit::addContainer(this, QSize(410, 341), true, QSize(434, 371));
 
     QWidget *p = panContainer;
     const access::TitleBand band =

@@ -26,8 +26,7 @@ TfrmGuida::TfrmGuida(QWidget *owner) : QDialog(owner)
     kit::setupWindow(this, QStringLiteral("Guida all'utilizzo del software"),
                      kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, QColor(0xC6, 0xDD, 0xF2), Qt::white);
-    panContainer = kit::addContainer(this, PanelSize);
-    setFixedSize(ClientSize);
+    panContainer = kit::addContainer(this, PanelSize, true, ClientSize);
 
     shpSfondo = kit::named(new QFrame(panContainer), QStringLiteral("shpSfondo"));
     shpSfondo->setGeometry(0, 0, PanelSize.width(), 76);

@@ -16,8 +16,7 @@ TfrmInfo::TfrmInfo(QWidget *owner) : QDialog(owner)
                      kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, Qt::black, Qt::white);
     // This window's panel stays at the top left: the link sits below it.
-    panContainer = kit::addContainer(this, QSize(473, 500), false);
-    setFixedSize(473, 579);
+    panContainer = kit::addContainer(this, QSize(473, 500), false, QSize(473, 579));
 
     QWidget *p = panContainer;
     shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(16, 16, 441, 420),

@@ -26,8 +26,7 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmPassword"));
     kit::setupWindow(this, QStringLiteral("Corvalume - Accesso"), kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, access::PaleRose, Qt::white);
-    panContainer = kit::addContainer(this, QSize(410, 392));
-    setFixedSize(434, 419);
+    panContainer = kit::addContainer(this, QSize(410, 392), true, QSize(434, 419));
 
     QWidget *p = panContainer;
     const access::TitleBand band =

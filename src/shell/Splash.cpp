@@ -14,8 +14,7 @@ TfrmSplash::TfrmSplash(QWidget *owner) : QDialog(owner)
     kit::setupWindow(this, QStringLiteral("Corvalume - Realizzato da ") + Maker::Name,
                      kit::Placement::OwnerCentre);
     kit::setGradientBackground(this, QColor(0x4A, 0x2C, 0x17), Qt::white);
-    panContainer = kit::addContainer(this, QSize(625, 440));
-    setFixedSize(661, 467);
+    panContainer = kit::addContainer(this, QSize(625, 440), true, QSize(661, 467));
 
     QWidget *p = panContainer;
     imgLogo = kit::addPicture(p, QStringLiteral("imgLogo"), QStringLiteral(":/pictures/crediti_logo.svg"),

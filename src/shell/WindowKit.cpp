@@ -145,7 +145,7 @@ void setupWindow(QWidget *window, const QString &caption, Placement placement)
     });
 }
 
-QWidget *addContainer(QWidget *window, const QSize &size, bool centred)
+QWidget *addContainer(QWidget *window, const QSize &size, bool centred, const QSize &clientSize)
 {
     auto *panel = new QWidget(window);
     panel->setObjectName(QStringLiteral("panContainer"));
@@ -167,7 +167,7 @@ QWidget *addContainer(QWidget *window, const QSize &size, bool centred)
     if (mainWindow)
         window->setMinimumSize(size);
     else
-        window->setFixedSize(size);
+        window->setFixedSize(clientSize.isValid() ? clientSize : size);
     place();
     watch(window, [place](QObject *, QEvent *event) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show)

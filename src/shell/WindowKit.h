@@ -32,8 +32,11 @@ void setupWindow(QWidget *window, const QString &caption, Placement placement);
 // The panel `panContainer` of a window, of the given size, kept centred in
 // the window (or at the top left when `centred` is false). Every control of
 // the window is a child of it, placed with absolute geometry.
-// Call after setupWindow: a maximised window only gets a minimum size.
-QWidget *addContainer(QWidget *window, const QSize &size, bool centred = true);
+// Call after setupWindow: a maximised window only gets a minimum size; any
+// other window gets the fixed client size `clientSize` (the panel's own size
+// when not given), the background showing around the panel.
+QWidget *addContainer(QWidget *window, const QSize &size, bool centred = true,
+                      const QSize &clientSize = QSize());
 
 // Background: a vertical gradient for windows and panels.
 void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom);

@@ -46,11 +46,8 @@ CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDia
     FormatSettings::apply();
     kit::setupWindow(this, layout.caption, kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, MidnightBlue, Qt::white);
-    panContainer = kit::addContainer(this, layout.panelSize);
     // The panel is smaller than the window: the gradient shows around it.
-    setFixedSize(layout.clientSize);
-    panContainer->move((layout.clientSize.width() - layout.panelSize.width()) / 2,
-                       (layout.clientSize.height() - layout.panelSize.height()) / 2);
+    panContainer = kit::addContainer(this, layout.panelSize, true, layout.clientSize);
 
     const int containerX = (layout.panelSize.width() - layout.containerSize.width()) / 2;
     shpContainer = kit::named(new QFrame(panContainer), QStringLiteral("shpContainer"));

@@ -20,6 +20,7 @@
 #include "workers/PartitaIVA.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -105,6 +106,19 @@ private slots:
         QVERIFY(!(f.window.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(f.window.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(f.panel->objectName(), QStringLiteral("panContainer"));
+    }
+
+    void dialogGetsItsClientSizeWithThePanelCentred()
+    {
+        QDialog dialog;
+        kit::setupWindow(&dialog, QStringLiteral("Prova"), kit::Placement::ScreenCentre);
+        QWidget *panel = kit::addContainer(&dialog, QSize(200, 100), true, QSize(240, 150));
+        QCOMPARE(dialog.minimumSize(), QSize(240, 150));
+        QCOMPARE(dialog.maximumSize(), QSize(240, 150));
+        QCOMPARE(panel->pos(), QPoint(20, 25));
+        QWidget *plain = kit::addContainer(new QWidget, QSize(200, 100), false);
+        QCOMPARE(plain->parentWidget()->maximumSize(), QSize(200, 100));
+        delete plain->parentWidget();
     }
 
     void containerStaysCentredInMaximisedWindow()
