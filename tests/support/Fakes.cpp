@@ -8,6 +8,10 @@
 #include "platform/Opener.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
 
 FakeMessages::FakeMessages() { platform::setMessageService(this); }
 FakeMessages::~FakeMessages() { platform::setMessageService(nullptr); }
@@ -65,6 +69,48 @@ FakeFileChooser::FakeFileChooser()
     });
 }
 FakeFileChooser::~FakeFileChooser() { platform::setFileChooser({}); }
+
+int PrintedJob::pageCount() const
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    // Page objects, not the page tree ("/Type /Pages").
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf.readAll()).count(page));
+}
+
+FakePrinting::FakePrinting() : dir(std::make_unique<QTemporaryDir>())
+{
+    platform::setPrintService(this);
+}
+FakePrinting::~FakePrinting() { platform::setPrintService(nullptr); }
+
+std::unique_ptr<QPrinter> FakePrinting::choosePrinter(QWidget *, const platform::PrintRequest &request)
+{
+    requests.append(request);
+    if (!answers.isEmpty() && !answers.takeFirst())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    platform::applyRequest(*printer, request);
+    if (onDialog)
+        onDialog(*printer);
+    return printer;
+}
+
+bool FakePrinting::beginJob(QPainter &painter, QPrinter &printer)
+{
+    PrintedJob job;
+    job.file = dir->filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
+    printer.setOutputFileName(job.file);
+    job.documentName = printer.docName();
+    job.layout = printer.pageLayout();
+    job.resolution = printer.resolution();
+    job.copies = printer.copyCount();
+    jobs.append(job);
+    return painter.begin(&printer);
+}
 
 TempProgramFolder::TempProgramFolder() : dir(std::make_unique<QTemporaryDir>())
 {

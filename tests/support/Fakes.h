@@ -3,6 +3,7 @@
 // opener, the file chooser, the clock and the program folder.
 
 #include "platform/Messages.h"
+#include "platform/Printing.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -78,6 +79,39 @@ public:
     ~FakeFileChooser();
     QStringList answers;  // consumed in order; empty means cancelled
     int calls = 0;
+};
+
+// One print job as the fake printer kept it: a PDF in the fake's folder and
+// the printer's settings when the job began.
+struct PrintedJob
+{
+    QString file;
+    QString documentName;
+    QPageLayout layout;
+    int resolution = 0;
+    int copies = 0;
+    int pageCount() const;  // pages in the PDF, once the job has ended
+};
+
+// Stands in for the print dialog and the printer: every job goes to its own
+// PDF file in a temporary folder.
+class FakePrinting : public platform::PrintService
+{
+public:
+    FakePrinting();
+    ~FakePrinting() override;
+
+    std::unique_ptr<QPrinter> choosePrinter(QWidget *parent, const platform::PrintRequest &request) override;
+    bool beginJob(QPainter &painter, QPrinter &printer) override;
+
+    QList<bool> answers;  // consumed in order: false cancels the dialog; default true
+    // Plays the user inside an accepted dialog (change copies, turn the page ...).
+    std::function<void(QPrinter &)> onDialog;
+    QList<platform::PrintRequest> requests;  // one per dialog shown
+    QList<PrintedJob> jobs;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
 };
 
 // A temporary program folder for one test; restored when destroyed.
