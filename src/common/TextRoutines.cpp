@@ -6,9 +6,8 @@
 
 #include <QByteArray>
 #include <QtCore/qnamespace.h>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -88,23 +87,32 @@ struct Decimal
     int exponent = 0;   // value = d.ddd × 10^exponent
 };
 
-// The value rounded to 15 significant digits (the C library rounds correctly).
+// The value rounded to 15 significant digits. std::to_chars rounds correctly
+// and, unlike printf, never follows the numeric locale the application object
+// takes from the environment (under Italian printf writes "1,25e+01").
 Decimal toDecimal(double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, value);
+    const std::to_chars_result written = std::to_chars(
+        buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1);
     // buffer: [-]d.dddddddddddddde[+-]xx
     Decimal d;
     const char *p = buffer;
-    if (*p == '-') {
+    const char *const end = written.ptr;
+    if (p < end && *p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; *p && *p != 'e'; ++p) {
+    for (; p < end && *p != 'e'; ++p) {
         if (*p != '.')
             d.digits.append(*p);
     }
-    d.exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+    if (p < end && *p == 'e') {
+        ++p;
+        if (p < end && *p == '+')
+            ++p;
+        std::from_chars(p, end, d.exponent);
+    }
     while (d.digits.size() > 1 && d.digits.endsWith('0'))
         d.digits.chop(1);
     if (d.digits == "0") {
