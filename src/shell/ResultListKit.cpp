@@ -1,0 +1,290 @@
+#include "shell/ResultListKit.h"
+
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "shell/WindowKit.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace kit {
+
+namespace {
+
+constexpr int ItemWidth = 1600;
+
+const QColor DarkCyan(0x00, 0x8B, 0x8B);
+const QColor Crimson(0xDC, 0x14, 0x3C);
+
+// Items wider than the list, so that long lines scroll sideways.
+class WideItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), ItemWidth));
+        return size;
+    }
+};
+
+// Runs `action` when any mouse button goes down on `target`; the event goes on.
+class MouseDownWatcher : public QObject
+{
+public:
+    MouseDownWatcher(QWidget *target, std::function<void()> action)
+        : QObject(target), m_action(std::move(action))
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+QLabel *textLine(QWidget *panel, const char *name, const QString &text, const QRect &geometry,
+                 const QColor &colour = QColor())
+{
+    QLabel *label = addLabel(panel, QString::fromLatin1(name), text, geometry, pixelFont(QStringLiteral("Verdana"), 12),
+                             colour);
+    return label;
+}
+
+QPushButton *button(QWidget *panel, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *b = named(new QPushButton(text, panel), QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    b->setFont(pixelFont(QStringLiteral("Verdana"), 12));
+    setHandCursor(b);
+    return b;
+}
+
+QLineEdit *boldEdit(QWidget *panel, const QString &name, const QRect &geometry)
+{
+    auto *edit = named(new QLineEdit(panel), name);
+    edit->setGeometry(geometry);
+    edit->setFont(pixelFont(QStringLiteral("Verdana"), 12, true));
+    return edit;
+}
+
+QLabel *hiddenLabel(QWidget *panel, const char *name, const QString &text)
+{
+    auto *label = named(new QLabel(text, panel), QString::fromLatin1(name));
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+// ---- the list ------------------------------------------------------------------
+
+ResultListItem::ResultListItem(const QString &line) : QListWidgetItem(line)
+{
+    setFont(pixelFont(QStringLiteral("Courier New"), 12));
+    setForeground(QColor::fromRgba(0xFF000000u));
+}
+
+QListWidget *addResultList(QWidget *parent, const QRect &geometry)
+{
+    auto *list = named(new QListWidget(parent), QStringLiteral("lstRecords"));
+    list->setGeometry(geometry);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every line has the one font, so the view need not measure each.
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new WideItemDelegate(list));
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
+    return list;
+}
+
+void addResultLine(QListWidget *list, const QString &line)
+{
+    // Upper bound: after every line that sorts with it or before it.
+    int low = 0;
+    int high = list->count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (resultlist::compareLines(line, list->item(mid)->text()) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    list->insertItem(low, new ResultListItem(line));
+}
+
+void fillResultList(QListWidget *list, QStringList lines)
+{
+    list->clear();
+    resultlist::sortLines(lines);
+    list->setUpdatesEnabled(false);
+    for (const QString &line : std::as_const(lines))
+        list->addItem(new ResultListItem(line));
+    list->setUpdatesEnabled(true);
+    finishResultList(list);
+}
+
+void finishResultList(QListWidget *list)
+{
+    // The delegate already gives every item its width; what is left is to
+    // show both bars whatever the list holds.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->doItemsLayout();
+}
+
+QStringList resultLines(const QListWidget *list)
+{
+    QStringList lines;
+    lines.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
+int selectedResultLine(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+void selectResultLine(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    if (!item)
+        return;
+    list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    list->scrollToItem(item);
+}
+
+void findInResultList(QWidget *window, QListWidget *list, const QString &key, QString &lastSearchKey)
+{
+    if (list->count() == 0) {
+        platform::plain(window, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        return;
+    }
+    try {
+        if (selectedResultLine(list) < 0)
+            selectResultLine(list, 0);
+        selectResultLine(list, resultlist::FindInList(resultLines(list), selectedResultLine(list), key, lastSearchKey));
+    } catch (...) {
+        // A find that goes wrong simply finds nothing.
+    }
+}
+
+// ---- the list panel ----------------------------------------------------------------
+
+ResultListPanel buildResultListPanel(QWidget *panel, const QString &bannerResource, bool withCount)
+{
+    ResultListPanel p;
+    p.imgLogo = addPicture(panel, QStringLiteral("imgLogo"), bannerResource, QRect(16, 8, 801, 60));
+    p.lblRigo01 = textLine(panel, "lblRigo01",
+                           QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                          "cercare e premere il pulsante Trova."),
+                           QRect(16, 76, 801, 18));
+    p.lblRigo02 = textLine(panel, "lblRigo02",
+                           QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                          "fare di nuovo clic su Trova."),
+                           QRect(16, 96, 801, 18));
+    p.txtTrova = boldEdit(panel, QStringLiteral("txtTrova"), QRect(16, 122, 681, 30));
+    p.btnTrova = button(panel, "btnTrova", QStringLiteral("Trova"), QRect(707, 121, 110, 32));
+    p.lstRecords = addResultList(panel, QRect(16, 162, 801, 273));
+    p.lblRigo03 = textLine(panel, "lblRigo03",
+                           QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+                           QRect(16, 442, 801, 18), Crimson);
+    if (withCount) {
+        p.lblTrovate = textLine(panel, "lblTrovate", QStringLiteral("Il presente elenco contiene 0 schede."),
+                                QRect(16, 464, 801, 18), DarkCyan);
+    }
+    p.btnStampa = button(panel, "btnStampa", QStringLiteral("Stampa"), QRect(587, 487, 110, 32));
+    p.btnChiudi = button(panel, "btnChiudi", QStringLiteral("Chiudi"), QRect(707, 487, 110, 32));
+
+    QPushButton *trova = p.btnTrova;
+    // Swallowed, so that the dialog's default button does not run as well:
+    // Return only takes the user to Trova.
+    onReturn(p.txtTrova, [trova]() { trova->setFocus(Qt::TabFocusReason); }, true);
+    return p;
+}
+
+QString resultCountText(int lines)
+{
+    return QStringLiteral("Il presente riepilogo contiene ") + QString::number(lines) + QStringLiteral(" schede.");
+}
+
+// ---- the filter panel ----------------------------------------------------------------
+
+FilterPanel buildFilterPanel(QWidget *panel, const QList<FilterField> &fields)
+{
+    FilterPanel p;
+    p.lblRigo04 = textLine(panel, "lblRigo04",
+                           QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle "
+                                          "schede da trovare e premere il pulsante Cerca."),
+                           QRect(16, 16, 801, 18));
+    p.lblRigo05 = textLine(panel, "lblRigo05", QStringLiteral("Lasciare in bianco tutti gli altri campi."),
+                           QRect(16, 36, 801, 18));
+    p.lblRigo06 = textLine(panel, "lblRigo06",
+                           QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
+                           QRect(16, 56, 801, 18));
+
+    const int columnLeft[2] = {24, 428};
+    const int columnWidth = 381;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int column = i % 2;
+        const int top = 96 + (i / 2) * 68;
+        QLabel *caption = addLabel(panel, QStringLiteral("lblCampo%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                                   QString::fromUtf8(fields[i].caption),
+                                   QRect(columnLeft[column], top, columnWidth, 20),
+                                   pixelFont(QStringLiteral("Verdana"), 12));
+        QLineEdit *edit = boldEdit(panel, QString::fromLatin1(fields[i].edit),
+                                   QRect(columnLeft[column], top + 22, columnWidth, 30));
+        addFocusFrame(edit);
+        p.captions.append(caption);
+        p.edits.append(edit);
+    }
+    for (int i = 1; i < p.edits.size(); ++i)
+        QWidget::setTabOrder(p.edits[i - 1], p.edits[i]);
+    returnChain(QList<QWidget *>(p.edits.cbegin(), p.edits.cend()));
+
+    p.lblAttendere = textLine(panel, "lblAttendere", QStringLiteral("Ricerca schede in corso. Attendere..."),
+                              QRect(24, 448, 500, 20), DarkCyan);
+    p.lblAttendere->hide();
+    p.btnAnnulla = button(panel, "btnAnnulla", QStringLiteral("Chiudi"), QRect(587, 487, 110, 32));
+    p.btnCerca = button(panel, "btnCerca", QStringLiteral("Cerca"), QRect(707, 487, 110, 32));
+    if (!p.edits.isEmpty())
+        QWidget::setTabOrder(p.edits.last(), p.btnAnnulla);
+    QWidget::setTabOrder(p.btnAnnulla, p.btnCerca);
+    p.lblConta = hiddenLabel(panel, "lblConta", QStringLiteral("0"));
+    p.lblMemory = hiddenLabel(panel, "lblMemory", QStringLiteral("lblMemory"));
+
+    QLabel *notice = p.lblAttendere;
+    new MouseDownWatcher(p.btnCerca, [notice]() {
+        notice->show();
+        // Painted now: the click's scan holds the event loop until it ends.
+        notice->repaint();
+    });
+    return p;
+}
+
+int countFilledFilters(const QList<QLineEdit *> &edits)
+{
+    int n = 0;
+    for (const QLineEdit *edit : edits) {
+        if (!TrimText(edit->text()).isEmpty())
+            ++n;
+    }
+    return n;
+}
+
+} // namespace kit

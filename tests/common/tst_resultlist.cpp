@@ -1,0 +1,107 @@
+// The order of result lines and the find-next over them.
+
+#include "common/ResultList.h"
+
+#include <QtTest>
+
+using namespace resultlist;
+
+class TestResultList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void order_data()
+    {
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("letters fold") << QStringList{"Beta", "alfa", "Gamma"} << QStringList{"alfa", "Beta", "Gamma"};
+        // "_" (0x5F) lies between "Z" and "a": letters fold to upper case, so
+        // "b" sorts before it like "B" would.
+        QTest::newRow("fold to upper") << QStringList{"_", "b", "A"} << QStringList{"A", "b", "_"};
+        // Only ASCII letters fold: "è" (0xE8) stays after every ASCII letter.
+        QTest::newRow("accents stay") << QStringList{"èa", "Ez", "eb"} << QStringList{"eb", "Ez", "èa"};
+        QTest::newRow("prefix first") << QStringList{"rossi mario", "rossi"} << QStringList{"rossi", "rossi mario"};
+        // Equal lines (also equal once folded) all stay, in the order added.
+        QTest::newRow("equal kept") << QStringList{"Rosa", "abc", "ROSA", "rosa"}
+                                    << QStringList{"abc", "Rosa", "ROSA", "rosa"};
+    }
+    void order()
+    {
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, shown);
+        QStringList sorted = added;
+        sortLines(sorted);
+        QCOMPARE(sorted, shown);
+        // One at a time, at each line's place, gives the same list.
+        QStringList inserted;
+        for (const QString &line : added)
+            inserted.insert(insertPosition(inserted, line), line);
+        QCOMPARE(inserted, shown);
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("lastKey");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("expected");
+
+        const QStringList roses{"rosa", "rosso", "verde"};
+        QTest::newRow("new key, nothing selected") << roses << "" << -1 << "ros" << 0;
+        QTest::newRow("same key goes on") << roses << "ros" << 0 << "ros" << 1;
+        QTest::newRow("same key wraps past the last") << roses << "ros" << 1 << "ros" << 0;
+        QTest::newRow("new key tests the first line first") << roses << "ver" << 1 << "ros" << 0;
+        QTest::newRow("new key from a later selection") << roses << "x" << 2 << "ver" << 2;
+        QTest::newRow("no match keeps the selection") << roses << "" << 1 << "blu" << 1;
+        QTest::newRow("no match, nothing selected") << roses << "" << -1 << "blu" << 0;
+        QTest::newRow("only match is the selected line") << roses << "ver" << 2 << "ver" << 2;
+        QTest::newRow("empty key finds nothing") << roses << "" << 1 << "" << 1;
+        QTest::newRow("key folded, lines folded") << QStringList{"Alfa  Cod. 1", "Beta  Cod. 2"} << "" << 1 << "COD."
+                                                  << 0;
+        QTest::newRow("key not trimmed") << QStringList{"rossi", "rossi bianchi"} << "" << -1 << "rossi " << 1;
+        QTest::newRow("accents do not fold") << QStringList{"Èra", "era"} << "" << -1 << "è" << 0;
+        QTest::newRow("one line, same key") << QStringList{"rosa"} << "ros" << 0 << "ros" << 0;
+    }
+    void find()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, lastKey);
+        QFETCH(int, selected);
+        QFETCH(QString, key);
+        QFETCH(int, expected);
+        QString last = lastKey;
+        QCOMPARE(FindInList(lines, selected, key, last), expected);
+        QCOMPARE(last, key.toLower());
+    }
+
+    void findWalksAndRestarts()
+    {
+        const QStringList lines{"rosa", "rosso", "verde", "rosmarino"};
+        QString last;
+        int selected = -1;
+        QList<int> seen;
+        for (int i = 0; i < 4; ++i) {
+            selected = FindInList(lines, selected, QStringLiteral("ROS"), last);
+            seen << selected;
+        }
+        QCOMPARE(seen, (QList<int>{0, 1, 3, 0}));
+        // A selection moved by hand: the same key goes on after it.
+        QCOMPARE(FindInList(lines, 2, QStringLiteral("ros"), last), 3);
+        // Another key starts again from the first line.
+        QCOMPARE(FindInList(lines, 3, QStringLiteral("r"), last), 0);
+    }
+
+    void keysPerKind()
+    {
+        LastSearchKey(ListKind::ProjectSearch) = QStringLiteral("a");
+        LastSearchKey(ListKind::CostSummary) = QStringLiteral("b");
+        QCOMPARE(LastSearchKey(ListKind::ProjectSearch), QStringLiteral("a"));
+        QCOMPARE(LastSearchKey(ListKind::CostSummary), QStringLiteral("b"));
+        QCOMPARE(LastSearchKey(ListKind::WorkerSearch), QString());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestResultList)
+#include "tst_resultlist.moc"
