@@ -10,10 +10,12 @@ const quint16 kMultiplier = 0xD4B9;
 const quint16 kIncrement = 0xF29A;
 
 // The key always advances with the scrambled byte, in both directions.
+// Computed in unsigned 32-bit arithmetic and cut to 16 bits: the product of
+// two 16-bit values does not fit an int.
 quint16 nextKey(quint16 key, quint8 scrambled)
 {
-    const quint16 sum = quint16(scrambled + key);
-    return quint16(quint16(sum * kMultiplier) + kIncrement);
+    const quint32 sum = quint16(scrambled + key);
+    return quint16(sum * quint32(kMultiplier) + kIncrement);
 }
 
 int hexValue(QChar c)

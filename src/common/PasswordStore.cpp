@@ -1,12 +1,21 @@
 #include "common/PasswordStore.h"
 
+#include "common/DiskSync.h"
 #include "common/ProgramFolder.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +31,70 @@ QByteArray trimmedBlanks(const QByteArray &s)
     while (end > begin && (s.at(end - 1) == ' ' || s.at(end - 1) == '\t'))
         --end;
     return s.mid(begin, end - begin);
+}
+
+[[noreturn]] void fail(const char *what, int err)
+{
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(err));
+}
+
+// A new file beside the store, created with the user's default permissions;
+// -1 when none can be created there.
+int createTemporary(const QByteArray &native, QByteArray &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = native + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        int fd;
+        do {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Every byte or an error: a short write (disk full, size limit) must not
+// pass for a whole store.
+void writeAll(int fd, const QByteArray &content)
+{
+    qint64 done = 0;
+    while (done < content.size()) {
+        const ssize_t r = ::pwrite(fd, content.constData() + done, size_t(content.size() - done), off_t(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            fail("cannot write the password store", r < 0 ? errno : ENOSPC);
+        done += r;
+    }
+}
+
+// The new content over the old from the first byte, then the rest cut off:
+// the store's own blocks are reused, so a full disk is least likely to stop
+// the rewrite half-way.
+void writeInPlace(const QByteArray &native, const QByteArray &content)
+{
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fail("cannot write the password store", errno);
+    try {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            fail("the password store is not a regular file", errno);
+        writeAll(fd, content);
+        if (::ftruncate(fd, off_t(content.size())) != 0)
+            fail("cannot write the password store", errno);
+        if (const int err = DiskSync::syncData(fd))
+            fail("cannot sync the password store", err);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        fail("cannot close the password store", errno);
 }
 
 } // namespace
@@ -70,15 +143,39 @@ void PasswordStore::writeValue(const QString &value)
     content += value.toLatin1();
     content += "\r\n";
 
-    // Written beside the store and then moved over it, so that a failure at
-    // any point leaves the previous password in effect. Unbuffered, because a
-    // short write (disk full, size limit) is only seen by the write itself:
-    // the buffered path would let commit() replace the store with a torn file.
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw std::runtime_error("cannot write the password store: "
-                                 + file.errorString().toStdString());
-    if (file.write(content) != content.size() || !file.commit())
-        throw std::runtime_error("cannot write the password store: "
-                                 + file.errorString().toStdString());
+    const QString store = path();
+    const QByteArray native = QFile::encodeName(store);
+    QByteArray temporary;
+    int fd = createTemporary(native, temporary);
+    if (fd < 0) {
+        // A folder that is not writable while the store is: the store can
+        // only be rewritten where it stands.
+        writeInPlace(native, content);
+        return;
+    }
+
+    // Written beside the store, synced, and then moved over it, so that a
+    // failure at any point, or a crash of the machine, leaves either the
+    // previous password or the new one in effect, never a torn store.
+    try {
+        struct stat st;
+        if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::fchmod(fd, st.st_mode & 07777);
+        writeAll(fd, content);
+        if (const int err = DiskSync::syncData(fd))
+            fail("cannot sync the temporary password store", err);
+        const int closing = fd;
+        fd = -1;
+        if (::close(closing) != 0 && errno != EINTR)
+            fail("cannot close the temporary password store", errno);
+        if (::rename(temporary.constData(), native.constData()) != 0)
+            fail("cannot replace the password store", errno);
+    } catch (...) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        throw;
+    }
+    if (const int err = DiskSync::syncFolder(QFileInfo(store).absolutePath()))
+        fail("cannot sync the program folder", err);
 }

@@ -9,8 +9,11 @@ namespace PasswordStore {
 QString path();
 // The stored value; empty when the file, section or key is missing.
 QString readValue();
-// Rewrites the store atomically (new file, then replace): a failed write
-// leaves the old store in effect. Throws std::runtime_error on failure.
+// Rewrites the store atomically (new file synced, then moved over the old,
+// then the folder synced): a failed write leaves the old store in effect.
+// Where no file can be created beside the store (a folder without write
+// permission), the store is rewritten and synced in place. Throws
+// std::runtime_error on failure.
 void writeValue(const QString &value);
 
 } // namespace PasswordStore

@@ -375,9 +375,9 @@ std::optional<double> TextToNumber(const QString &text)
     const QByteArray plain = QByteArray("0.") + significant + 'e' + QByteArray::number(qint64(e));
     bool ok = false;
     double value = plain.toDouble(&ok);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    if (!ok && value != 0.0)
+    // Qt answers an overflow with 0 and its failure flag: only a result too
+    // small for a double (a positive e cannot be one) may read as zero.
+    if (!std::isfinite(value) || (!ok && (value != 0.0 || e > 0)))
         return std::nullopt;
     return negative ? -value : value;
 }

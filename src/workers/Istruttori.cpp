@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QUrl>
 #include <array>
 #include <functional>
 
@@ -846,7 +847,11 @@ void TfrmIstruttori::cmdEsciClick() { close(); }
 
 void TfrmIstruttori::btnEmailClick()
 {
-    TMisc::Open(QStringLiteral("\"mailto:") + TrimText(txtEmail->text()) + QLatin1Char('"'));
+    // The field is shared with every workstation that can write the worker
+    // file: percent-encoded, it can only ever name an address, never add a
+    // query (attachments, other recipients) to the new message.
+    const QByteArray address = QUrl::toPercentEncoding(TrimText(txtEmail->text()), "@");
+    TMisc::Open(QStringLiteral("\"mailto:") + QString::fromLatin1(address) + QLatin1Char('"'));
 }
 namespace {
 

@@ -3,6 +3,7 @@
 #include "common/ProgramFolder.h"
 #include "common/TextRoutines.h"
 #include "support/Fakes.h"
+#include "support/Faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,10 @@ private slots:
     void writeFailures_data();
     void writeFailures();
     void failedWriteKeepsOldStore();
+    void writeIsSynced();
+    void failedSyncFailsTheWrite_data();
+    void failedSyncFailsTheWrite();
+    void rewrittenInPlaceWhereTheFolderIsReadOnly();
 };
 
 void TestPasswordStore::encripta_data()
@@ -263,6 +268,80 @@ void TestPasswordStore::failedWriteKeepsOldStore()
     }
     QCOMPARE(failed, true);
     QCOMPARE(readBytes(PasswordStore::path()), old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("unins000.dll")});
+}
+
+// The new store reaches the disk before it replaces the old one, and the
+// replacement itself reaches the disk before the change is reported.
+void TestPasswordStore::writeIsSynced()
+{
+    TempProgramFolder folder;
+    FakeDiskSync sync;
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    PasswordStore::writeValue(value);
+    QCOMPARE(sync.calls.load(), 2);
+    QCOMPARE(PasswordStore::readValue(), value);
+}
+
+void TestPasswordStore::failedSyncFailsTheWrite_data()
+{
+    QTest::addColumn<int>("failFrom");
+    QTest::addColumn<bool>("newStoreInPlace");
+    // Before the rename the old store is untouched; after it the new one is
+    // in place but not known to be on the disk, so the change is not reported.
+    QTest::newRow("the new store") << 1 << false;
+    QTest::newRow("the folder after the rename") << 2 << true;
+}
+
+void TestPasswordStore::failedSyncFailsTheWrite()
+{
+    QFETCH(int, failFrom);
+    QFETCH(bool, newStoreInPlace);
+    TempProgramFolder folder;
+    const QByteArray old("[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n");
+    writeBytes(PasswordStore::path(), old);
+    FakeDiskSync sync;
+    sync.failFrom = failFrom;
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, PasswordStore::writeValue(value));
+    QCOMPARE(readBytes(PasswordStore::path()),
+             newStoreInPlace ? QByteArray("[Accesso]\r\nValore=" + value.toLatin1() + "\r\n") : old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("unins000.dll")});
+}
+
+// An office may keep the program folder read-only and the store writable:
+// no file can be made beside the store, so it is rewritten where it stands.
+void TestPasswordStore::rewrittenInPlaceWhereTheFolderIsReadOnly()
+{
+    const QString unavailable = permissionTestsUnavailable();
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    TempProgramFolder folder;
+    const QString store = PasswordStore::path();
+    writeBytes(store, "[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n; a longer old store\r\n");
+    QVERIFY(QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                             | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                     | QFile::ExeOther));
+    QDir up(folder.path());
+    while (up.cdUp() && up.path() != QDir::rootPath() && up.path() != QDir::tempPath())
+        openToOthers(up.path());
+
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    const int syncs = runWithoutPrivileges([&] {
+        // No file can be created here by this user.
+        QFile probe(folder.file(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly))
+            return 100;
+        FakeDiskSync sync;
+        PasswordStore::writeValue(value);
+        return sync.calls.load();
+    });
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(syncs, 1);
+    QCOMPARE(readBytes(store), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("unins000.dll")});
 }

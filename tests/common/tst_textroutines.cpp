@@ -395,6 +395,9 @@ void TestTextRoutines::textToNumber_data()
     QTest::newRow("many digits") << "123456789,123456789" << 123456789.123456789;
     QTest::newRow("long fraction") << "0,30000000000000000000000000000000001" << 0.3;
     QTest::newRow("underflow is zero") << "1E-400" << 0.0;
+    QTest::newRow("underflow past the denormals is zero") << "1E-330" << 0.0;
+    QTest::newRow("largest double") << "1,7976931348623157E308" << 1.7976931348623157e308;
+    QTest::newRow("largest negative double") << "-1,7976931348623157E308" << -1.7976931348623157e308;
     QTest::newRow("largest amount") << "999999999999" << 999999999999.0;
 }
 
@@ -423,6 +426,9 @@ void TestTextRoutines::refusedNumbers_data()
     QTest::newRow("letters") << "12a";
     QTest::newRow("tab is not a blank") << "\t1";
     QTest::newRow("overflow") << "1E400";
+    QTest::newRow("just past the largest double") << "1E309";
+    QTest::newRow("negative past the largest double") << "-1,8E308";
+    QTest::newRow("many digits past the largest double") << QString(310, QLatin1Char('9'));
     QTest::newRow("two signs") << "--1";
 }
 

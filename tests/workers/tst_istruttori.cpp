@@ -938,6 +938,14 @@ private slots:
         // double quotes it travels in.
         QTest::newRow("pasted with blanks") << "  m.rossi@example.it\t" << "mailto:m.rossi@example.it";
         QTest::newRow("empty") << "" << "mailto:";
+        // Whatever else the field holds is part of the address, never a
+        // query or a second recipient.
+        QTest::newRow("query") << "a@b?attach=/home/x/.ssh/id_rsa"
+                               << "mailto:a@b%3Fattach%3D%2Fhome%2Fx%2F.ssh%2Fid_rsa";
+        QTest::newRow("second recipient and header") << "a@b,c@d&cc=e@f"
+                                                     << "mailto:a@b%2Cc@d%26cc%3De@f";
+        QTest::newRow("blank, percent and accent") << "m rossi%20@é.it"
+                                                   << "mailto:m%20rossi%2520@%C3%A9.it";
     }
 
     void emailButton()

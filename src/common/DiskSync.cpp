@@ -1,0 +1,69 @@
+#include "common/DiskSync.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+std::mutex hookMutex;
+DiskSync::Hook hook;
+
+int realSync(int fd)
+{
+    int r;
+#if defined(__APPLE__)
+    // fsync only reaches the drive's cache there; F_FULLFSYNC reaches the
+    // platters. A file system without it (some network folders) gets fsync.
+    r = ::fcntl(fd, F_FULLFSYNC);
+    if (r != 0 && (errno == ENOTSUP || errno == EINVAL))
+        r = ::fsync(fd);
+#elif defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+    do {
+        r = ::fdatasync(fd);
+    } while (r != 0 && errno == EINTR);
+#else
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+#endif
+    return r == 0 ? 0 : errno;
+}
+
+int sync(int fd)
+{
+    DiskSync::Hook current;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        current = hook;
+    }
+    return current ? current(fd) : realSync(fd);
+}
+
+} // namespace
+
+int DiskSync::syncData(int fd) { return sync(fd); }
+
+int DiskSync::syncFolder(const QString &path)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int err = sync(fd);
+    if (err == EINVAL)
+        err = 0;
+    ::close(fd);
+    return err;
+}
+
+void DiskSync::setHook(Hook newHook)
+{
+    std::lock_guard<std::mutex> lock(hookMutex);
+    hook = std::move(newHook);
+}

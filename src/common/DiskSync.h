@@ -1,0 +1,27 @@
+#pragma once
+// Makes written bytes durable before an operation reports success: a save
+// that the user is told is done must survive a power cut or a crash of the
+// machine. Every archive write and every password store write goes through
+// here, so a test can make the sync fail and see what the user is told.
+
+#include <QString>
+#include <functional>
+
+namespace DiskSync {
+
+// The data of an open file on the disk (fdatasync where the system has it,
+// fsync otherwise, the full sync on macOS). Returns 0 or the errno value.
+int syncData(int fd);
+
+// The entries of a folder on the disk, after a file in it was created or
+// renamed. Returns 0 or the errno value; a file system that cannot sync a
+// folder (EINVAL) counts as done.
+int syncFolder(const QString &path);
+
+// For tests: every sync (data and folder) calls the hook instead, with the
+// descriptor about to be synced; it returns 0 or the errno value to report.
+// An empty hook restores the real sync.
+using Hook = std::function<int(int fd)>;
+void setHook(Hook hook);
+
+} // namespace DiskSync

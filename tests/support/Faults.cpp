@@ -1,0 +1,110 @@
+#include "support/Faults.h"
+
+#include "common/DiskSync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const uid_t kNobody = 65534;
+}
+
+FakeDiskSync::FakeDiskSync()
+{
+    DiskSync::setHook([this](int) {
+        const int n = ++calls;
+        return failFrom > 0 && n >= failFrom ? EIO : 0;
+    });
+}
+
+FakeDiskSync::~FakeDiskSync() { DiskSync::setHook({}); }
+
+QString permissionTestsUnavailable()
+{
+    if (::geteuid() != 0)
+        return QString();
+    // Root passes every permission check; a child switched to "nobody"
+    // does not, where the system lets root switch user.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool switched = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0
+                              && ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
+        ::_exit(switched ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the tests run as root and cannot switch to an unprivileged user");
+    return QString();
+}
+
+int runWithoutPrivileges(const std::function<int()> &work)
+{
+    if (::geteuid() != 0)
+        return work();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(255);
+        int result = 255;
+        try {
+            result = work();
+        } catch (...) {
+        }
+        ::_exit(result & 0xFF);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void openToOthers(const QString &folder)
+{
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+SmallFileSystem::SmallFileSystem(qint64 bytes)
+{
+    static QTemporaryDir base(QDir::tempPath() + QStringLiteral("/corvalume-smallfs-XXXXXX"));
+    static int serial = 0;
+    if (!base.isValid()) {
+        m_error = QStringLiteral("no temporary folder for the mount point");
+        return;
+    }
+    m_path = base.filePath(QString::number(++serial)) + QLatin1Char('/');
+    QDir().mkpath(m_path);
+    openToOthers(base.path());
+    // A private mount namespace takes the mount away with the process, even
+    // when a test crashes; a process with threads cannot have one.
+    static const bool privateNamespace = ::unshare(CLONE_NEWNS) == 0
+                                         && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    Q_UNUSED(privateNamespace);
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData())
+        != 0) {
+        m_error = QStringLiteral("no size-limited file system can be mounted here (mount: %1)")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallFileSystem::~SmallFileSystem()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Tools for fault tests: syncs that fail on demand, work done by a user
+// without write permission, and a small file system that fills up.
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+// Replaces the disk sync for one test: counts the calls; from call number
+// `failFrom` on (1-based, 0 = never) each sync fails with EIO. A sync that
+// succeeds writes nothing to the disk.
+class FakeDiskSync
+{
+public:
+    FakeDiskSync();
+    ~FakeDiskSync();
+    std::atomic<int> calls{0};
+    std::atomic<int> failFrom{0};
+};
+
+// Runs `work` where file permissions hold: in a child process switched to
+// the unprivileged user "nobody" when the tests run as root, in this process
+// otherwise. Returns what `work` returned, or -1 when the child could not
+// switch user or did not finish normally. `folder` (and every folder above
+// it) must let others in.
+int runWithoutPrivileges(const std::function<int()> &work);
+
+// Why permission tests cannot run here, or empty when they can.
+QString permissionTestsUnavailable();
+
+// Lets others into a temporary folder (a QTemporaryDir is private to its owner).
+void openToOthers(const QString &folder);
+
+// A size-limited file system (tmpfs) mounted for one test on a folder of its
+// own, in a mount namespace private to the test process where the system
+// allows it, and removed when destroyed. `error()` says why none could be
+// mounted (no privilege to mount, no tmpfs).
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(qint64 bytes);
+    ~SmallFileSystem();
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    QString path() const { return m_path; }  // with trailing "/"
+
+private:
+    QString m_path;
+    QString m_error;
+    bool m_mounted = false;
+};
