@@ -20,6 +20,8 @@ struct PrintRequest
     // Page size, orientation and margins; an invalid layout keeps the printer's own.
     QPageLayout layout;
     int copies = 1;
+    // Pages of the document when known: lets the dialog offer a page range.
+    int pageCount = 0;
 };
 
 class PrintService
