@@ -19,6 +19,11 @@ namespace {
 
 std::atomic<int> lockTimeoutMs{5000};
 
+// How much of the archive a scan reads per call: large enough that the calls
+// cost nothing beside the copying, small enough to stay in the processor's
+// cache while the visitor looks at the records.
+constexpr qint64 ScanBlockBytes = 256 * 1024;
+
 enum class LockKind { Shared, Exclusive };
 
 [[noreturn]] void fail(const QString &path, const char *what, int err = 0)
@@ -79,12 +84,20 @@ public:
         return static_cast<qint64>(st.st_size) / m_recordSize;
     }
 
-    void readRecord(qint64 n, char *buffer) const
+    void readRecord(qint64 n, char *buffer) const { readRecords(n, 1, buffer); }
+
+    // Records first .. first + k - 1 into buffer, in as few read calls as the
+    // system allows.
+    void readRecords(qint64 first, qint64 k, char *buffer) const
     {
-        const off_t offset = static_cast<off_t>(n - 1) * m_recordSize;
+        readBytes(static_cast<off_t>(first - 1) * m_recordSize, static_cast<size_t>(k) * m_recordSize, buffer);
+    }
+
+    void readBytes(off_t offset, size_t size, char *buffer) const
+    {
         size_t done = 0;
-        while (done < static_cast<size_t>(m_recordSize)) {
-            const ssize_t r = ::pread(m_fd, buffer + done, m_recordSize - done, offset + done);
+        while (done < size) {
+            const ssize_t r = ::pread(m_fd, buffer + done, size - done, offset + static_cast<off_t>(done));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r < 0)
@@ -113,6 +126,13 @@ public:
     {
 #ifdef POSIX_FADV_SEQUENTIAL
         ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    }
+
+    void adviseRandom() const
+    {
+#ifdef POSIX_FADV_RANDOM
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
 #endif
     }
 
@@ -228,11 +248,73 @@ void RecordFile::scan(const std::function<bool(qint64, const char *)> &visit) co
     OpenArchive file(m_path, m_recordSize, LockKind::Shared);
     file.adviseSequential();
     const qint64 total = file.count();
-    std::vector<char> buffer(static_cast<size_t>(m_recordSize));
+    // Many records per read call; the block is the same whatever the archive's
+    // size, so memory stays flat as the archive grows.
+    const qint64 perBlock = std::max<qint64>(1, ScanBlockBytes / m_recordSize);
+    std::vector<char> block(static_cast<size_t>(std::min(perBlock, total) * m_recordSize));
+    for (qint64 first = 1; first <= total; first += perBlock) {
+        const qint64 k = std::min(perBlock, total - first + 1);
+        file.readRecords(first, k, block.data());
+        for (qint64 i = 0; i < k; ++i)
+            if (!visit(first + i, block.data() + i * m_recordSize))
+                return;
+    }
+}
+
+namespace {
+
+// The ranges sorted, checked against the record and joined where they
+// overlap or touch, so that each costs one read call.
+std::vector<RecordFile::ByteRange> joinedRanges(std::vector<RecordFile::ByteRange> ranges, int recordSize)
+{
+    for (const RecordFile::ByteRange &r : ranges)
+        if (r.offset < 0 || r.size <= 0 || r.offset > recordSize - r.size)
+            throw std::invalid_argument("byte range outside the record");
+    std::sort(ranges.begin(), ranges.end(),
+              [](const RecordFile::ByteRange &a, const RecordFile::ByteRange &b) { return a.offset < b.offset; });
+    std::vector<RecordFile::ByteRange> joined;
+    for (const RecordFile::ByteRange &r : ranges) {
+        if (!joined.empty() && r.offset <= joined.back().offset + joined.back().size) {
+            RecordFile::ByteRange &last = joined.back();
+            last.size = std::max(last.size, r.offset + r.size - last.offset);
+        } else {
+            joined.push_back(r);
+        }
+    }
+    return joined;
+}
+
+class ScannedRecord : public RecordFile::RangedRecord
+{
+public:
+    ScannedRecord(const OpenArchive &file, const char *data) : m_file(file) { m_data = data; }
+    void moveTo(qint64 n) { m_number = n; }
+    void readWhole(char *buffer) const override { m_file.readRecord(m_number, buffer); }
+
+private:
+    const OpenArchive &m_file;
+};
+
+} // namespace
+
+void RecordFile::scanRanges(const std::vector<ByteRange> &ranges,
+                            const std::function<bool(const RangedRecord &)> &visit) const
+{
+    const std::vector<ByteRange> pieces = joinedRanges(ranges, m_recordSize);
+    OpenArchive file(m_path, m_recordSize, LockKind::Shared);
+    // The bytes between the ranges are never wanted: read-ahead would only
+    // fetch them, which over a network folder is most of the cost.
+    file.adviseRandom();
+    const qint64 total = file.count();
+    std::vector<char> buffer(static_cast<size_t>(m_recordSize), '\0');
+    ScannedRecord record(file, buffer.data());
     for (qint64 n = 1; n <= total; ++n) {
-        file.readRecord(n, buffer.data());
-        if (!visit(n, buffer.data()))
-            break;
+        const off_t start = static_cast<off_t>(n - 1) * m_recordSize;
+        for (const ByteRange &r : pieces)
+            file.readBytes(start + r.offset, static_cast<size_t>(r.size), buffer.data() + r.offset);
+        record.moveTo(n);
+        if (!visit(record))
+            return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 class ArchiveError : public std::runtime_error
 {
@@ -32,8 +33,42 @@ public:
     void rewrite(qint64 n, const char *buffer) const;
     // Written after the last whole record (over a partial tail); returns its number.
     qint64 append(const char *buffer) const;
-    // Every record in order, one buffer reused; the visitor returns false to stop.
+    // Every record in order, read many records per call into one reused
+    // block; the visitor returns false to stop. A trailing partial record is
+    // not visited.
     void scan(const std::function<bool(qint64 n, const char *record)> &visit) const;
+
+    // A piece of every record: `size` bytes from `offset` within the record.
+    struct ByteRange
+    {
+        int offset;
+        int size;
+    };
+    // One record as a ranged scan hands it over.
+    class RangedRecord
+    {
+    public:
+        qint64 number() const { return m_number; }
+        // recordSize bytes laid out as the record; only the scanned ranges hold
+        // this record's bytes, every other byte is zero.
+        const char *data() const { return m_data; }
+        // The whole record into `buffer` (recordSize bytes), read under the
+        // scan's own lock, so that it is the record the ranges came from.
+        virtual void readWhole(char *buffer) const = 0;
+
+    protected:
+        RangedRecord() = default;
+        ~RangedRecord() = default;
+        qint64 m_number = 0;
+        const char *m_data = nullptr;
+    };
+    // Every record in order, but of each only the given byte ranges are read
+    // (one positioned read per range after overlapping or touching ranges are
+    // joined), all under the one shared lock of the scan, into one reused
+    // buffer. For scans that look at a few fields of large records. A
+    // trailing partial record is not visited; the visitor returns false to stop.
+    void scanRanges(const std::vector<ByteRange> &ranges,
+                    const std::function<bool(const RangedRecord &record)> &visit) const;
 
     // How long an operation waits for the lock before it fails.
     static void setLockTimeoutMs(int ms);

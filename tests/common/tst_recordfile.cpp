@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +21,36 @@ namespace {
 
 // Record k of a fixture file: every byte says which record it belongs to.
 QByteArray fixtureRecord(int k, int size) { return QByteArray(size, static_cast<char>('A' + k - 1)); }
+
+// Record k with bytes that differ along the record as well, so that a piece
+// read from the wrong place or the wrong record shows.
+QByteArray patternedRecord(int k, int size)
+{
+    QByteArray r(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        r[i] = static_cast<char>(1 + (k * 37 + i * 13) % 251);
+    return r;
+}
+
+QByteArray patternedFile(int records, int size, int tail)
+{
+    QByteArray bytes;
+    for (int k = 1; k <= records; ++k)
+        bytes += patternedRecord(k, size);
+    return bytes + patternedRecord(records + 1, size).left(tail);
+}
+
+// Bytes the process has read so far through read calls; -1 where unknown.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -85,6 +116,13 @@ private slots:
     void appendNumbersRecords();
     void scanVisitsEveryRecordInOrder();
     void scanStopsWhenAsked();
+    void scanReadsBlocksAcrossTheirEdges_data();
+    void scanReadsBlocksAcrossTheirEdges();
+    void rangedScanSeesOnlyItsRanges();
+    void rangedScanStopsAndReadsWholeRecords();
+    void rangedScanRefusesRangesOutsideTheRecord_data();
+    void rangedScanRefusesRangesOutsideTheRecord();
+    void rangedScanReadsFewBytes();
     void unusablePathFails_data();
     void unusablePathFails();
     void fileIsClosedOnEveryWayOut();
@@ -253,6 +291,122 @@ void TestRecordFile::scanStopsWhenAsked()
         return n < 2;
     });
     QCOMPARE(numbers, (QList<qint64>{1, 2}));
+}
+
+void TestRecordFile::scanReadsBlocksAcrossTheirEdges_data()
+{
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("tail");
+    QTest::addColumn<int>("stopAt");
+    // Worker and project records, several reads' worth of them, a partial
+    // record at the end, stops inside a read's block and at its last record.
+    QTest::newRow("workers") << int(WorkerRecord::Size) << 300 << 1000 << 0;
+    QTest::newRow("workers, stop inside a block") << int(WorkerRecord::Size) << 300 << 7 << 70;
+    QTest::newRow("workers, stop at a block's end") << int(WorkerRecord::Size) << 300 << 0 << 64;
+    QTest::newRow("projects") << int(ProjectRecord::Size) << 11 << ProjectRecord::Size - 1 << 0;
+    QTest::newRow("records larger than a block") << 300000 << 3 << 5 << 0;
+    QTest::newRow("one-byte records") << 1 << 1000 << 0 << 0;
+    QTest::newRow("only a partial record") << int(WorkerRecord::Size) << 0 << 100 << 0;
+}
+
+void TestRecordFile::scanReadsBlocksAcrossTheirEdges()
+{
+    QFETCH(int, recordSize);
+    QFETCH(int, records);
+    QFETCH(int, tail);
+    QFETCH(int, stopAt);
+    writeFile(path, patternedFile(records, recordSize, tail));
+    qint64 expected = 1;
+    int wrong = 0;
+    RecordFile(path, recordSize).scan([&](qint64 n, const char *record) {
+        if (n != expected++ || QByteArray(record, recordSize) != patternedRecord(int(n), recordSize))
+            ++wrong;
+        return n != stopAt;
+    });
+    QCOMPARE(wrong, 0);
+    QCOMPARE(expected - 1, qint64(stopAt ? stopAt : records));
+}
+
+void TestRecordFile::rangedScanSeesOnlyItsRanges()
+{
+    const int size = 64;
+    writeFile(path, patternedFile(3, size, 40));
+    // Two overlapping ranges, one touching them, one apart, given out of order.
+    const std::vector<RecordFile::ByteRange> ranges = {{50, 14}, {10, 5}, {12, 6}, {18, 2}, {0, 1}};
+    QList<qint64> numbers;
+    int wrong = 0;
+    RecordFile(path, size).scanRanges(ranges, [&](const RecordFile::RangedRecord &r) {
+        numbers << r.number();
+        QByteArray expected(size, '\0');
+        const QByteArray whole = patternedRecord(int(r.number()), size);
+        for (const RecordFile::ByteRange &range : ranges)
+            expected.replace(range.offset, range.size, whole.mid(range.offset, range.size));
+        if (QByteArray(r.data(), size) != expected)
+            ++wrong;
+        return true;
+    });
+    QCOMPARE(numbers, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(wrong, 0);
+}
+
+void TestRecordFile::rangedScanStopsAndReadsWholeRecords()
+{
+    const int size = 64;
+    writeFile(path, patternedFile(4, size, 3));
+    QList<qint64> numbers;
+    QByteArray whole(size, '-');
+    RecordFile(path, size).scanRanges({{8, 4}}, [&](const RecordFile::RangedRecord &r) {
+        numbers << r.number();
+        if (r.number() == 2)
+            r.readWhole(whole.data());
+        return r.number() < 3;
+    });
+    QCOMPARE(numbers, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(whole, patternedRecord(2, size));
+}
+
+void TestRecordFile::rangedScanRefusesRangesOutsideTheRecord_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("size");
+    QTest::newRow("before the start") << -1 << 4;
+    QTest::newRow("past the end") << 60 << 5;
+    QTest::newRow("empty") << 10 << 0;
+    QTest::newRow("too large to add up") << 10 << std::numeric_limits<int>::max();
+}
+
+void TestRecordFile::rangedScanRefusesRangesOutsideTheRecord()
+{
+    QFETCH(int, offset);
+    QFETCH(int, size);
+    writeFile(path, patternedFile(2, 64, 0));
+    int visited = 0;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             RecordFile(path, 64).scanRanges({{0, 64}, {offset, size}}, [&](const auto &) {
+                                 ++visited;
+                                 return true;
+                             }));
+    QCOMPARE(visited, 0);
+}
+
+// Large records, a few bytes of each: the scan must not read the rest.
+void TestRecordFile::rangedScanReadsFewBytes()
+{
+    const int records = 20;
+    writeFile(path, patternedFile(records, ProjectRecord::Size, 0));
+    if (bytesReadSoFar() < 0)
+        QSKIP("this system does not tell the bytes a process read");
+    const qint64 before = bytesReadSoFar();
+    int visited = 0;
+    RecordFile(path, ProjectRecord::Size).scanRanges({{0, 642}, {6145, 3}}, [&](const auto &) {
+        ++visited;
+        return true;
+    });
+    const qint64 read = bytesReadSoFar() - before;
+    QCOMPARE(visited, records);
+    // The ranges, plus the little that reading /proc/self/io itself costs.
+    QVERIFY2(read < records * 645 + 4096, qPrintable(QString::number(read)));
 }
 
 void TestRecordFile::unusablePathFails_data()
@@ -426,7 +580,7 @@ void TestRecordFile::locksOfOtherWorkstations_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("refused");
 
-    for (const char *op : {"count", "read", "scan"}) {
+    for (const char *op : {"count", "read", "scan", "scanRanges"}) {
         QTest::addRow("%s beside a reader", op) << false << QString::fromLatin1(op) << false;
         QTest::addRow("%s beside a writer", op) << true << QString::fromLatin1(op) << true;
     }
@@ -461,6 +615,11 @@ void TestRecordFile::locksOfOtherWorkstations()
         } else if (operation == QLatin1String("scan")) {
             file.scan([&](qint64 n, const char *) {
                 result = n;
+                return true;
+            });
+        } else if (operation == QLatin1String("scanRanges")) {
+            file.scanRanges({{0, 1}}, [&](const RecordFile::RangedRecord &r) {
+                result = r.number();
                 return true;
             });
         } else if (operation == QLatin1String("rewrite")) {
