@@ -158,13 +158,17 @@ const SingleByteTable &singleByteTable(int page)
     return it->second;
 }
 
+void decodeSingleByte(const SingleByteTable &t, const char *bytes, int length, char16_t *out)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+    for (int i = 0; i < length; ++i)
+        out[i] = s[i] < 0x80 ? s[i] : t.toUnicode[s[i]];
+}
+
 QString decodeSingleByte(const SingleByteTable &t, const char *bytes, int length)
 {
     QString out(length, Qt::Uninitialized);
-    auto *d = reinterpret_cast<char16_t *>(out.data());
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
-    for (int i = 0; i < length; ++i)
-        d[i] = s[i] < 0x80 ? s[i] : t.toUnicode[s[i]];
+    decodeSingleByte(t, bytes, length, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
 
@@ -453,3 +457,18 @@ QString CodePage::decode(const char *bytes, int length)
         return decodeMultiByte(page, bytes, length);
     return decodeSingleByte(singleByteTable(page), bytes, length);
 }
+
+void CodePage::decodeInto(const char *bytes, int length, QString &out)
+{
+    const int page = current();
+    if (isMultiByte(page)) {
+        out = decodeMultiByte(page, bytes, length);
+        return;
+    }
+    // Keeps the capacity: a buffer that held a text this long takes this one in place.
+    out.resize(length);
+    decodeSingleByte(page == 1252 ? cp1252() : singleByteTable(page), bytes, length,
+                     reinterpret_cast<char16_t *>(out.data()));
+}
+
+bool CodePage::isSingleByte() { return !isMultiByte(current()); }

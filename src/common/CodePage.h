@@ -25,4 +25,10 @@ public:
     static QByteArray encode(const QString &text, int maxBytes);
     static QString decode(const char *bytes, int length);
     static QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+    // Decodes into `out`, reusing its buffer: for scans that decode a field of
+    // every record, so that no record costs an allocation.
+    static void decodeInto(const char *bytes, int length, QString &out);
+    // One byte per character in the current page: a text's characters and
+    // bytes then correspond one to one.
+    static bool isSingleByte();
 };

@@ -67,13 +67,18 @@ const ProjectRecord::Layout &ProjectRecord::layout(Field f) { return fields[f]; 
 
 ProjectRecord::ProjectRecord() : m_bytes(Size, '\0') {}
 
-QString ProjectRecord::get(const char *record, Field f)
+QByteArrayView ProjectRecord::bytes(const char *record, Field f)
 {
     const Layout &l = fields[f];
     const char *start = record + l.offset;
     const void *nul = std::memchr(start, '\0', static_cast<size_t>(l.size));
-    const int length = nul ? static_cast<int>(static_cast<const char *>(nul) - start) : l.size;
-    return CodePage::decode(start, length);
+    return QByteArrayView(start, nul ? static_cast<const char *>(nul) - start : l.size);
+}
+
+QString ProjectRecord::get(const char *record, Field f)
+{
+    const QByteArrayView text = bytes(record, f);
+    return CodePage::decode(text.data(), static_cast<int>(text.size()));
 }
 
 void ProjectRecord::set(Field f, const QString &text)

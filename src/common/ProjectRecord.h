@@ -2,6 +2,7 @@
 // One project of a yearly archive <yyyy>.prg: 62,681 bytes, 31 NUL-terminated
 // text fields back to back.
 
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // The text up to the first NUL (the whole field without one), decoded.
     QString get(Field f) const { return get(data(), f); }
     static QString get(const char *record, Field f);
+    // The stored bytes of that text, undecoded.
+    static QByteArrayView bytes(const char *record, Field f);
     // Encoded, cut at size-1 bytes, NUL, rest of the field zeroed.
     void set(Field f, const QString &text);
 

@@ -86,12 +86,18 @@ const WorkerRecord::Layout &WorkerRecord::layout(Field f) { return fields[f]; }
 
 WorkerRecord::WorkerRecord() : m_bytes(Size, '\0') {}
 
-QString WorkerRecord::get(const char *record, Field f)
+QByteArrayView WorkerRecord::bytes(const char *record, Field f)
 {
     const Layout &l = fields[f];
     // A length beyond the field's room can only come from a damaged file.
     const int length = std::min<int>(static_cast<unsigned char>(record[l.offset]), l.size);
-    return CodePage::decode(record + l.offset + 1, length);
+    return QByteArrayView(record + l.offset + 1, length);
+}
+
+QString WorkerRecord::get(const char *record, Field f)
+{
+    const QByteArrayView text = bytes(record, f);
+    return CodePage::decode(text.data(), static_cast<int>(text.size()));
 }
 
 void WorkerRecord::set(Field f, const QString &text)

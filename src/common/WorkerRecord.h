@@ -2,6 +2,7 @@
 // One worker of Dipendenti.pro: 4,043 bytes, 51 fields, each a length byte
 // followed by room for N bytes of text.
 
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // The first L bytes (L = length byte, at most N), decoded.
     QString get(Field f) const { return get(data(), f); }
     static QString get(const char *record, Field f);
+    // The stored bytes of that text, undecoded.
+    static QByteArrayView bytes(const char *record, Field f);
     // Encoded, cut at min(255, N) bytes, length byte set, rest of the field zeroed.
     void set(Field f, const QString &text);
 
