@@ -57,7 +57,7 @@ TfrmMenuReferti::TfrmMenuReferti(QWidget *parent) : QWidget(parent)
     txtAnnoPreventivi->setFont(verdana(14, true));
     txtAnnoPreventivi->setGeometry(112, 100, 100, 32);
     txtAnnoPreventivi->setAlignment(Qt::AlignCenter);
-    txtAnnoPreventivi->setMaxLength(4);
+    kit::setTypingLimit(txtAnnoPreventivi, 4);
 
     btnApriPreventivi = kit::named(new QPushButton(QStringLiteral("Apri"), box),
                                    QStringLiteral("btnApriPreventivi"));
