@@ -1,5 +1,7 @@
 #include "common/RecordFile.h"
 
+#include "common/DiskSync.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -122,6 +124,24 @@ public:
         }
     }
 
+    // The written bytes on the disk before the operation reports success: a
+    // save the user is told is done survives a crash of the machine.
+    void sync() const
+    {
+        if (const int err = DiskSync::syncData(m_fd))
+            fail(m_path, "cannot sync the archive", err);
+    }
+
+    // Best effort, on the way out of a failed write: the caller reports the
+    // failure whatever happens here.
+    void truncateTo(qint64 records) const noexcept
+    {
+        int r;
+        do {
+            r = ::ftruncate(m_fd, static_cast<off_t>(records) * m_recordSize);
+        } while (r != 0 && errno == EINTR);
+    }
+
     void adviseSequential() const
     {
 #ifdef POSIX_FADV_SEQUENTIAL
@@ -228,7 +248,20 @@ void RecordFile::rewrite(qint64 n, const char *buffer) const
     OpenArchive file(m_path, m_recordSize, LockKind::Exclusive);
     if (n < 1 || n > file.count())
         fail(m_path, "rewrite of a record that is not in the archive");
-    file.writeRecord(n, buffer);
+    // A rewrite that fails puts the record back as it was, so that what the
+    // file holds agrees with the failure the user is shown.
+    std::vector<char> previous(static_cast<size_t>(m_recordSize));
+    file.readRecord(n, previous.data());
+    try {
+        file.writeRecord(n, buffer);
+        file.sync();
+    } catch (const ArchiveError &) {
+        try {
+            file.writeRecord(n, previous.data());
+        } catch (const ArchiveError &) {
+        }
+        throw;
+    }
     file.close();
 }
 
@@ -239,6 +272,14 @@ qint64 RecordFile::append(const char *buffer) const
     OpenArchive file(m_path, m_recordSize, LockKind::Exclusive);
     const qint64 n = file.count() + 1;
     file.writeRecord(n, buffer);
+    try {
+        file.sync();
+    } catch (const ArchiveError &) {
+        // Not known to be on the disk, so not saved: the record is taken
+        // away again rather than left for the next scan to find.
+        file.truncateTo(n - 1);
+        throw;
+    }
     file.close();
     return n;
 }

@@ -4,7 +4,8 @@
 // truncated), do one operation, close on every way out. Each operation holds an advisory lock on the file for its
 // length (shared for reads and scans, exclusive for writes), so workstations
 // sharing the program folder never tear or lose a record. A lock that cannot
-// be had within a few seconds fails like any other I/O error.
+// be had within a few seconds fails like any other I/O error. Writes reach
+// the disk (synced) before they return; a failed sync fails the write.
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "common/ProjectRecord.h"
 #include "common/RecordFile.h"
 #include "common/WorkerRecord.h"
+#include "support/Faults.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -132,6 +133,8 @@ private slots:
     void locksOfOtherWorkstations();
     void readersShareTheFile();
     void accessMessage();
+    void writesAreSynced_data();
+    void writesAreSynced();
 
 private:
     QTemporaryDir *dir = nullptr;
@@ -668,6 +671,56 @@ void TestRecordFile::readersShareTheFile()
     });
     QCOMPARE(innerCount, qint64(2));
     QCOMPARE(inner, fixtureRecord(2, size));
+}
+
+void TestRecordFile::writesAreSynced_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<int>("failFrom");
+    QTest::newRow("append") << true << 0;
+    QTest::newRow("rewrite") << false << 0;
+    QTest::newRow("append, sync fails") << true << 1;
+    QTest::newRow("rewrite, sync fails") << false << 1;
+}
+
+// Every write reaches the disk before it returns; one that cannot fails, and
+// the file holds what it held before (a partial tail included).
+void TestRecordFile::writesAreSynced()
+{
+    QFETCH(bool, append);
+    QFETCH(int, failFrom);
+    const int size = 32;
+    const QByteArray before = fixtureRecord(1, size) + fixtureRecord(2, size) + QByteArray(7, 't');
+    writeFile(path, before);
+    const RecordFile file(path, size);
+    const QByteArray record = fixtureRecord(3, size);
+    const int descriptors = openDescriptors();
+    FakeDiskSync sync;
+    sync.failFrom = failFrom;
+    bool failed = false;
+    try {
+        if (append)
+            QCOMPARE(file.append(record.constData()), qint64(3));
+        else
+            file.rewrite(2, record.constData());
+    } catch (const ArchiveError &) {
+        failed = true;
+    }
+    QCOMPARE(sync.calls.load(), 1);
+    QCOMPARE(failed, failFrom != 0);
+    QCOMPARE(openDescriptors(), descriptors);
+    QByteArray expected = before;
+    if (failed)
+        expected = append ? before.left(2 * size) : before;
+    else if (append)
+        expected = before.left(2 * size) + record;
+    else
+        expected = fixtureRecord(1, size) + record + QByteArray(7, 't');
+    QCOMPARE(fileBytes(path), expected);
+    // Reads and scans never sync.
+    file.scan([](qint64, const char *) { return true; });
+    QCOMPARE(file.count(), failed ? qint64(2) : qint64(append ? 3 : 2));
+    QCOMPARE(sync.calls.load(), 1);
 }
 
 void TestRecordFile::accessMessage()

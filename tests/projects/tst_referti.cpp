@@ -8,6 +8,7 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "support/Fakes.h"
+#include "support/Faults.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -677,6 +678,31 @@ private slots:
         // Everything stays for another try.
         QCOMPARE(editor->lblPosizione->text(), QString());
         QCOMPARE(editor->txtNome->text(), QStringLiteral("Magazzino"));
+    }
+
+    // A save whose bytes cannot be made to reach the disk is no save: the
+    // user sees the access message, never "saved", and the archive is as it was.
+    void saveNotReachingTheDiskIsNotReported_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::newRow("new record") << "";
+        QTest::newRow("shown record") << "2";
+    }
+    void saveNotReachingTheDiskIsNotReported()
+    {
+        QFETCH(QString, position);
+        QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre"})));
+        const QByteArray before = pb::readFile(archive());
+        editor->lblPosizione->setText(position);
+        fillMandatory();
+        FakeDiskSync sync;
+        sync.failFrom = 1;
+        editor->cmdSalvaClick();
+        QCOMPARE(sync.calls.load(), 1);
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().text, ArchiveAccessMessage());
+        QCOMPARE(pb::readFile(archive()), before);
+        QCOMPARE(editor->lblPosizione->text(), position);
     }
 
     void browsingFailureShowsTheErrorMessage_data()
