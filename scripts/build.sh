@@ -7,4 +7,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$here/build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$here/build" -j "${JOBS:-$(nproc)}" "${targets[@]}"

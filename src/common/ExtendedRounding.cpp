@@ -8,7 +8,8 @@ namespace extended {
 
 namespace {
 
-using u128 = unsigned __int128;
+// A GCC and Clang extension; every compiler the program is built with has it.
+__extension__ typedef unsigned __int128 u128;
 
 constexpr std::uint64_t TopBit = std::uint64_t(1) << 63;
 

@@ -1,5 +1,5 @@
 #include "common/CodePage.h"
-#include "support/Fakes.h"
+#include "support/CoreFakes.h"
 
 #include <QtTest>
 

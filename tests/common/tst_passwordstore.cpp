@@ -2,7 +2,7 @@
 #include "common/PasswordStore.h"
 #include "common/ProgramFolder.h"
 #include "common/TextRoutines.h"
-#include "support/Fakes.h"
+#include "support/CoreFakes.h"
 #include "support/Faults.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "common/CodePage.h"
 #include "common/ProjectRecord.h"
 #include "common/WorkerRecord.h"
-#include "support/Fakes.h"
+#include "support/CoreFakes.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
-#include "support/Fakes.h"
+#include "support/CoreFakes.h"
 
 #include <QtTest>
 #include <clocale>

@@ -1,8 +1,5 @@
 #include "support/Fakes.h"
 
-#include "common/Clock.h"
-#include "common/CodePage.h"
-#include "common/ProgramFolder.h"
 #include "platform/FileChooser.h"
 #include "platform/Modal.h"
 #include "platform/Opener.h"
@@ -111,17 +108,3 @@ bool FakePrinting::beginJob(QPainter &painter, QPrinter &printer)
     jobs.append(job);
     return painter.begin(&printer);
 }
-
-TempProgramFolder::TempProgramFolder() : dir(std::make_unique<QTemporaryDir>())
-{
-    ProgramFolder::setOverride(dir->path());
-}
-TempProgramFolder::~TempProgramFolder() { ProgramFolder::setOverride(QString()); }
-
-QString TempProgramFolder::path() const { return dir->path() + QLatin1Char('/'); }
-
-FixedClock::FixedClock(const QDateTime &when) { Clock::setFixed(when); }
-FixedClock::~FixedClock() { Clock::setFixed(QDateTime()); }
-
-ScopedCodePage::ScopedCodePage(int codePage) : saved(CodePage::current()) { CodePage::setCurrent(codePage); }
-ScopedCodePage::~ScopedCodePage() { CodePage::setCurrent(saved); }

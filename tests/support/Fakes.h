@@ -2,15 +2,19 @@
 // Fakes for the platform seams: message boxes, modal showing, the system
 // opener, the file chooser, the clock and the program folder.
 
+#ifdef CORVALUME_CORE_TEST
+#error "Tests of common/ link no widgets: include support/CoreFakes.h instead"
+#endif
+
 #include "platform/Messages.h"
 #include "platform/Printing.h"
+#include "support/CoreFakes.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -112,36 +116,4 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
-};
-
-// A temporary program folder for one test; restored when destroyed.
-class TempProgramFolder
-{
-public:
-    TempProgramFolder();
-    ~TempProgramFolder();
-    QString path() const;  // with trailing "/"
-    QString file(const QString &name) const { return path() + name; }
-
-private:
-    std::unique_ptr<QTemporaryDir> dir;
-};
-
-// Pins the clock for one test.
-class FixedClock
-{
-public:
-    explicit FixedClock(const QDateTime &when);
-    ~FixedClock();
-};
-
-// Switches the 8-bit code page for one test; the previous page comes back when destroyed.
-class ScopedCodePage
-{
-public:
-    explicit ScopedCodePage(int codePage);
-    ~ScopedCodePage();
-
-private:
-    int saved;
 };
