@@ -41,8 +41,8 @@ QString expand(QString text, const QString &date, const QString &time)
 class Layouter
 {
 public:
-    Layouter(const Template &t, PreparedReport &out)
-        : tpl(t), out(out), area(t.printableRectUnits()), date(dateText()), time(timeText())
+    Layouter(const Template &t, PreparedReport &prepared)
+        : tpl(t), out(prepared), area(t.printableRectUnits()), date(dateText()), time(timeText())
     {
     }
 
