@@ -243,6 +243,20 @@ void RecordFile::read(qint64 n, char *buffer) const
     file.readRecord(n, buffer);
 }
 
+std::optional<qint64> RecordFile::readChosen(const std::function<std::optional<qint64>(qint64)> &choose,
+                                             char *buffer) const
+{
+    OpenArchive file(m_path, m_recordSize, LockKind::Shared);
+    const qint64 count = file.count();
+    const std::optional<qint64> n = choose(count);
+    if (!n)
+        return std::nullopt;
+    if (*n < 1 || *n > count)
+        fail(m_path, "read past the end of the archive");
+    file.readRecord(*n, buffer);
+    return n;
+}
+
 void RecordFile::rewrite(qint64 n, const char *buffer) const
 {
     OpenArchive file(m_path, m_recordSize, LockKind::Exclusive);

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +31,12 @@ public:
     qint64 count() const;
     // Record n (1-based) into buffer (recordSize bytes). Throws past the end.
     void read(qint64 n, char *buffer) const;
+    // Counts and reads in one operation, as browsing does: `choose` gets the
+    // number of whole records and names the record to read (nullopt: none).
+    // It runs under the lock, so it must not wait for the user. Returns the
+    // number read, or nullopt. Throws when the chosen record is not there.
+    std::optional<qint64> readChosen(const std::function<std::optional<qint64>(qint64 count)> &choose,
+                                     char *buffer) const;
     // Record n (1-based, 1..count) overwritten in place.
     void rewrite(qint64 n, const char *buffer) const;
     // Written after the last whole record (over a partial tail); returns its number.

@@ -111,6 +111,8 @@ private slots:
     void readsRecordN();
     void readPastTheEndFails_data();
     void readPastTheEndFails();
+    void readChosenCountsAndReadsOnce_data();
+    void readChosenCountsAndReadsOnce();
     void rewriteInPlaceKeepsTheSize();
     void rewriteOutsideTheFileFails();
     void appendAfterPartialRecordOverwritesIt();
@@ -222,6 +224,47 @@ void TestRecordFile::readPastTheEndFails()
     writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size) + QByteArray(50, 'p'));
     QByteArray buffer(size, '-');
     QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, size).read(n, buffer.data()));
+}
+
+void TestRecordFile::readChosenCountsAndReadsOnce_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("chosen");  // 0: none
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("the last") << 3 << 3 << false;
+    QTest::newRow("the first") << 3 << 1 << false;
+    QTest::newRow("none chosen") << 3 << 0 << false;
+    QTest::newRow("none chosen from an empty archive") << 0 << 0 << false;
+    QTest::newRow("past the end") << 3 << 4 << true;
+    QTest::newRow("before the start") << 3 << -1 << true;
+}
+
+void TestRecordFile::readChosenCountsAndReadsOnce()
+{
+    QFETCH(int, records);
+    QFETCH(int, chosen);
+    QFETCH(bool, fails);
+    const int size = 16;
+    writeFile(path, patternedFile(records, size, 5));
+    QByteArray buffer(size, '-');
+    qint64 counted = -1;
+    const auto choose = [&](qint64 count) -> std::optional<qint64> {
+        counted = count;
+        if (chosen == 0)
+            return std::nullopt;
+        return chosen;
+    };
+    const int descriptors = openDescriptors();
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, size).readChosen(choose, buffer.data()));
+        QCOMPARE(buffer, QByteArray(size, '-'));
+    } else {
+        const std::optional<qint64> n = RecordFile(path, size).readChosen(choose, buffer.data());
+        QCOMPARE(n.value_or(0), qint64(chosen));
+        QCOMPARE(buffer, chosen ? patternedRecord(chosen, size) : QByteArray(size, '-'));
+    }
+    QCOMPARE(counted, qint64(records));
+    QCOMPARE(openDescriptors(), descriptors);
 }
 
 void TestRecordFile::rewriteInPlaceKeepsTheSize()
@@ -583,7 +626,7 @@ void TestRecordFile::locksOfOtherWorkstations_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("refused");
 
-    for (const char *op : {"count", "read", "scan", "scanRanges"}) {
+    for (const char *op : {"count", "read", "readChosen", "scan", "scanRanges"}) {
         QTest::addRow("%s beside a reader", op) << false << QString::fromLatin1(op) << false;
         QTest::addRow("%s beside a writer", op) << true << QString::fromLatin1(op) << true;
     }
@@ -620,6 +663,8 @@ void TestRecordFile::locksOfOtherWorkstations()
                 result = n;
                 return true;
             });
+        } else if (operation == QLatin1String("readChosen")) {
+            result = file.readChosen([](qint64 count) { return count; }, buffer.data()).value_or(0);
         } else if (operation == QLatin1String("scanRanges")) {
             file.scanRanges({{0, 1}}, [&](const RecordFile::RangedRecord &r) {
                 result = r.number();
@@ -650,7 +695,8 @@ void TestRecordFile::locksOfOtherWorkstations()
         QCOMPARE(fileBytes(path), before);
     } else {
         QCOMPARE(result, qint64(2));
-        QCOMPARE(buffer, operation == QLatin1String("read") ? fixtureRecord(2, size) : QByteArray(size, '-'));
+        const bool reads = operation == QLatin1String("read") || operation == QLatin1String("readChosen");
+        QCOMPARE(buffer, reads ? fixtureRecord(2, size) : QByteArray(size, '-'));
     }
 }
 
