@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/TextRoutines.h"
+#include "platform/Messages.h"
 #include "platform/Printing.h"
 
 #include <QFont>
@@ -336,7 +337,7 @@ QStringList shownLines(const ReportObject &memo)
     return shown;
 }
 
-bool print(QWidget *parent, const PreparedReport &prepared)
+PrintOutcome print(QWidget *parent, const PreparedReport &prepared)
 {
     platform::PrintRequest request;
     request.documentName = prepared.name;
@@ -344,7 +345,7 @@ bool print(QWidget *parent, const PreparedReport &prepared)
     request.pageCount = prepared.pages.size();
     const auto printer = platform::choosePrinter(parent, request);
     if (!printer)
-        return false;
+        return PrintOutcome::Cancelled;
     // Prepared pages are placed on the whole sheet, margins included.
     printer->setFullPage(true);
     int first = 0;
@@ -354,10 +355,12 @@ bool print(QWidget *parent, const PreparedReport &prepared)
         last = std::min(last, printer->toPage() - 1);
     }
     if (first > last)
-        return false;
+        return PrintOutcome::Cancelled;
     QPainter painter;
-    if (!platform::beginJob(painter, *printer))
-        return false;
+    if (!platform::beginJob(painter, *printer)) {
+        platform::error(parent, QStringLiteral("Attenzione: impossibile avviare la stampa sulla stampante scelta."));
+        return PrintOutcome::Failed;
+    }
     const QRectF target(QPointF(0, 0), printer->paperRect(QPrinter::DevicePixel).size());
     // Printers that cannot make copies themselves get the document again.
     const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
@@ -367,7 +370,7 @@ bool print(QWidget *parent, const PreparedReport &prepared)
         drawPages(painter, prepared, target, [&] { printer->newPage(); }, first, last);
     }
     painter.end();
-    return true;
+    return PrintOutcome::Printed;
 }
 
 bool exportPdf(const PreparedReport &prepared, const QString &fileName)

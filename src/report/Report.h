@@ -123,9 +123,12 @@ void drawPage(QPainter &painter, const PreparedPage &page, const QSizeF &pageSiz
 // right edge cuts it (memos without word wrap), or the whole text.
 QStringList shownLines(const ReportObject &memo);
 
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
 // Prints the pages through the print dialog of the print seam: nothing when
-// the dialog is cancelled. True when printed.
-bool print(QWidget *parent, const PreparedReport &prepared);
+// the dialog is cancelled. A printer that cannot be opened is reported to the
+// user here.
+PrintOutcome print(QWidget *parent, const PreparedReport &prepared);
 
 // Writes the pages into a PDF file (also what tests look at).
 bool exportPdf(const PreparedReport &prepared, const QString &fileName);

@@ -13,10 +13,12 @@
 #include "shell/Guida.h"
 #include "shell/OpenURL.h"
 #include "shell/WindowKit.h"
+#include "workers/AnteprimaIstruttore.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
 #include "workers/Iban.h"
 #include "workers/PartitaIVA.h"
+#include "workers/StampaIstruttore.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -188,8 +190,8 @@ const std::vector<ToolGroup> &toolGroups()
            &T::cmdFileClick}}},
         {&T::shpStampa, "shpStampa",
          {{&T::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
-           "Visualizza l'anteprima di stampa della scheda corrente.", nullptr},
-          {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", nullptr}}},
+           "Visualizza l'anteprima di stampa della scheda corrente.", &T::cmdAnteprimaClick},
+          {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", &T::cmdStampaClick}}},
         {&T::shpRecord, "shpRecord",
          {{&T::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
            &T::cmdPrimoClick},
@@ -867,6 +869,20 @@ void runChecker(QWidget *editor, QLineEdit *Checker::*edit, const QString &value
 }
 
 } // namespace
+
+void TfrmIstruttori::cmdAnteprimaClick()
+{
+    auto *dialog = new TfrmAnteprimaIstruttore(this);
+    platform::showModal(dialog);
+    delete dialog;
+}
+
+void TfrmIstruttori::cmdStampaClick()
+{
+    auto *dialog = new TfrmStampaIstruttore(this);
+    platform::showModal(dialog);
+    delete dialog;
+}
 
 void TfrmIstruttori::btnCodFiscClick()
 {

@@ -153,6 +153,8 @@ public slots:
     void cmdNuovoClick();
     void cmdSalvaClick();
     void cmdFileClick();
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();

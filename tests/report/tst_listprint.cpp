@@ -196,7 +196,7 @@ private slots:
         };
         const PreparedReport r = prepareList(QStringLiteral("t"), numberedLines(300));
         QVERIFY(r.pages.size() >= 4);
-        QVERIFY(print(nullptr, r));
+        QCOMPARE(print(nullptr, r), PrintOutcome::Printed);
         QCOMPARE(printing.jobs.size(), 1);
         QCOMPARE(printing.jobs.first().pageCount(), 2);
     }
