@@ -51,6 +51,15 @@ TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
     calAppuntamenti->setGridVisible(false);
     // Every opening starts on today, whatever the date field holds.
     calAppuntamenti->setSelectedDate(Clock::today());
+    // The framed day is the one imported, so it must lie on the page shown:
+    // paging keeps the day number, or takes the month's last day.
+    connect(calAppuntamenti, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate selected = calAppuntamenti->selectedDate();
+        if (selected.year() == year && selected.month() == month)
+            return;
+        const int last = QDate(year, month, 1).daysInMonth();
+        calAppuntamenti->setSelectedDate(QDate(year, month, qMin(selected.day(), last)));
+    });
 
     btnImportaData = kit::named(new QPushButton(QStringLiteral("Importa"), panContainer),
                                 QStringLiteral("btnImportaData"));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 class tst_Calendario : public QObject
@@ -121,6 +122,51 @@ private slots:
         QTest::keyClick(days, Qt::Key_Down);
         QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
         QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("15/03/2014"));
+    }
+
+    // Paging takes the selection along, so "Importa" writes the framed day of
+    // the page on screen: the same day number, or the month's last day.
+    void pagingMovesTheSelection_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("pages");  // n next month, p previous month, N next year, P previous year
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("next month") << QDate(2014, 12, 12) << "n" << "12/01/2015";
+        QTest::newRow("three months back") << QDate(2014, 12, 12) << "ppp" << "12/09/2014";
+        QTest::newRow("to a shorter month") << QDate(2014, 1, 31) << "n" << "28/02/2014";
+        QTest::newRow("to a leap February") << QDate(2024, 3, 30) << "p" << "29/02/2024";
+        QTest::newRow("next year from 29 February") << QDate(2024, 2, 29) << "N" << "28/02/2025";
+        QTest::newRow("back and forth") << QDate(2014, 5, 20) << "pn" << "20/05/2014";
+        QTest::newRow("year back") << QDate(2014, 5, 20) << "P" << "20/05/2013";
+    }
+    void pagingMovesTheSelection()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, pages);
+        QFETCH(QString, imported);
+        FixedClock clock(QDateTime(today, QTime(9, 0)));
+        TfrmCalendario d(editor);
+        d.lblMemory->setText(QStringLiteral("referti_datascade"));
+        d.show();
+        auto *next = d.calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+        auto *previous = d.calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+        QVERIFY(next && previous);
+        for (const QChar page : pages) {
+            if (page == QLatin1Char('n'))
+                QTest::mouseClick(next, Qt::LeftButton);
+            else if (page == QLatin1Char('p'))
+                QTest::mouseClick(previous, Qt::LeftButton);
+            else if (page == QLatin1Char('N'))
+                d.calAppuntamenti->showNextYear();
+            else
+                d.calAppuntamenti->showPreviousYear();
+        }
+        const QDate selected = d.calAppuntamenti->selectedDate();
+        QCOMPARE(selected.year(), d.calAppuntamenti->yearShown());
+        QCOMPARE(selected.month(), d.calAppuntamenti->monthShown());
+        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(editor->txtDataScade->text(), imported);
     }
 
     void annullaLeavesTheFields()
