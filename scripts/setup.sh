@@ -8,6 +8,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xdg-utils
   locales
+  qt6-translations-l10n
 )
 # The date separator is taken from the user's locale: the tests check it under
 # these two, and skip them where they are not generated.

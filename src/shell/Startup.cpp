@@ -2,6 +2,7 @@
 
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
+#include "platform/QtTranslations.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Globals.h"
@@ -21,6 +22,7 @@ void initProcess()
     FormatSettings::initDateSeparatorFromSystem();
     FormatSettings::apply();
     kit::installFontSubstitutions();
+    platform::installQtTranslations();
 }
 
 void createWindows()

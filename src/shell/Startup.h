@@ -5,7 +5,8 @@
 
 namespace Startup {
 
-// Code page, date separator, fonts, format settings (no window needed).
+// Code page, date separator, fonts, format settings, Qt's Italian texts
+// (no window needed; the application object must exist).
 void initProcess();
 // initProcess(), then the windows in creation order; shows the login.
 void createWindows();

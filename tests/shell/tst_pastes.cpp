@@ -2,6 +2,7 @@
 
 #include "shell/WindowKit.h"
 
+#include "platform/QtTranslations.h"
 #include "projects/MenuReferti.h"
 #include "projects/Referti.h"
 #include "support/Fakes.h"
@@ -29,6 +30,9 @@ class TestPastes : public QObject
     Q_OBJECT
 
 private slots:
+    // The edit menu's Paste is found by its caption: in Italian, as users see it.
+    void initTestCase() { platform::installQtTranslations(); }
+
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
