@@ -7,14 +7,14 @@
 
 namespace projectlook {
 
-QWidget *setupMainWindow(QWidget *window, const QString &objectName)
+QWidget *setupMainWindow(QWidget *window, const QString &objectName, const QString &caption)
 {
     window->setObjectName(objectName);
     FormatSettings::apply();
     // The restored size first: resizing afterwards would drop the maximised
     // state and leave the window fixed at its panel's size.
     window->resize(1016, 713);
-    kit::setupWindow(window, QStringLiteral("Corvalume - Archivio progetti"), kit::Placement::Maximised);
+    kit::setupWindow(window, caption, kit::Placement::Maximised);
     kit::setGradientBackground(window, QColor(0x70, 0x80, 0x90), Qt::white);
     return kit::addContainer(window, QSize(995, 692));
 }

@@ -13,7 +13,8 @@ namespace projectlook {
 
 // Caption, maximised sizeable frame, gradient background; returns the
 // centred container panel that carries every control.
-QWidget *setupMainWindow(QWidget *window, const QString &objectName);
+QWidget *setupMainWindow(QWidget *window, const QString &objectName,
+                         const QString &caption = QStringLiteral("Corvalume - Archivio progetti"));
 QFont verdana(int pixels, bool bold = false);
 // A decorative rounded rectangle named `objectName`.
 QFrame *addBox(QWidget *parent, const QString &objectName, const QRect &geometry,

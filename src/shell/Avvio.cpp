@@ -155,9 +155,15 @@ void TfrmAvvio::imgArchivioClick()
     hide();
 }
 
-// The cost summary parameters window is not part of this build yet; the
-// tile leads nowhere until it is.
-void TfrmAvvio::imgRiepilogoClick() {}
+std::function<void()> TfrmAvvio::showCostSummary;
+
+void TfrmAvvio::imgRiepilogoClick()
+{
+    if (!showCostSummary)
+        return;
+    showCostSummary();
+    hide();
+}
 
 QString TfrmAvvio::helpTitle() { return QStringLiteral("Uno sguardo a Corvalume."); }
 

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 class QFrame;
@@ -42,6 +43,10 @@ public:
     QAbstractButton *imgRiepilogo;
     QAbstractButton *btnRiepilogo;
     QAbstractButton *infRiepilogo;
+
+    // Shows the cost summary parameters window. The start screen knows
+    // nothing of the project archive: the wiring at start-up sets this.
+    static std::function<void()> showCostSummary;
 
 public slots:
     void imgInfoClick();

@@ -9,6 +9,7 @@
 #include "shell/Password.h"
 #include "shell/WindowKit.h"
 #include "projects/MenuReferti.h"
+#include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
 #include "workers/Istruttori.h"
 
@@ -41,6 +42,8 @@ void createWindows()
     frmIstruttori = new TfrmIstruttori;
     frmMenuReferti = new TfrmMenuReferti;
     frmReferti = new TfrmReferti;
+    frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
+    TfrmAvvio::showCostSummary = []() { frmMenuRiepilogoPagamenti->show(); };
 
     frmPassword->show();
 }
@@ -48,6 +51,9 @@ void createWindows()
 void destroyWindows()
 {
     // Reverse creation order; a window's destruction sends no close event.
+    TfrmAvvio::showCostSummary = nullptr;
+    delete frmMenuRiepilogoPagamenti;
+    frmMenuRiepilogoPagamenti = nullptr;
     delete frmReferti;
     frmReferti = nullptr;
     delete frmMenuReferti;

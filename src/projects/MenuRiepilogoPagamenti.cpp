@@ -1,0 +1,378 @@
+#include "projects/MenuRiepilogoPagamenti.h"
+
+#include "common/Clock.h"
+#include "common/ProjectRecord.h"
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "platform/Modal.h"
+#include "projects/ProjectLook.h"
+#include "projects/RiepPagamenti.h"
+#include "shell/Avvio.h"
+#include "shell/Globals.h"
+#include "shell/WindowKit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QApplication>
+#include <QPushButton>
+#include <QShowEvent>
+
+using projectlook::verdana;
+
+namespace {
+
+const QColor darkBlue(0x00, 0x00, 0x8B);
+const QColor darkCyan(0x00, 0x8B, 0x8B);
+const QColor ink(0x10, 0x24, 0x3f);
+
+QComboBox *addComboEdit(QWidget *parent, const QString &name, const QStringList &items, int maxLength,
+                        const QRect &geometry)
+{
+    auto *combo = kit::named(new QComboBox(parent), name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setMaxVisibleItems(12);
+    combo->lineEdit()->setMaxLength(maxLength);
+    combo->setFont(verdana(14, true));
+    combo->setGeometry(geometry);
+    combo->setCurrentIndex(-1);
+    // No completion: a text pasted in stays as it is (GENNAIO is accepted
+    // and keeps its capitals) until the field's own exit checks it.
+    combo->setCompleter(nullptr);
+    return combo;
+}
+
+// Nothing can be typed into the day and month fields: a value is chosen from
+// the drop-down list. Return moves on; Tab and the keys that open the list
+// still work.
+void chooseOnly(QComboBox *combo, QWidget *next)
+{
+    kit::onKeyPress(combo, [next](int key, const QString &) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        const bool opensList = key == Qt::Key_F4
+            || ((key == Qt::Key_Down || key == Qt::Key_Up)
+                && (QApplication::keyboardModifiers() & Qt::AltModifier));
+        return !(key == Qt::Key_Tab || key == Qt::Key_Backtab || opensList);
+    });
+}
+
+QStringList dayItems()
+{
+    QStringList days;
+    for (int d = 1; d <= 31; ++d)
+        days.append(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
+    return days;
+}
+
+QLabel *addFieldTitle(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    return kit::addLabel(parent, name, text, geometry, verdana(14, true), ink);
+}
+
+} // namespace
+
+QStringList TfrmMenuRiepilogoPagamenti::monthNames()
+{
+    return {QStringLiteral("Gennaio"),   QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+            QStringLiteral("Aprile"),    QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+            QStringLiteral("Luglio"),    QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+            QStringLiteral("Ottobre"),   QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+}
+
+QString TfrmMenuRiepilogoPagamenti::monthNumber(const QString &name)
+{
+    const QString wanted = LowerAscii(TrimText(name));
+    const QStringList names = monthNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (LowerAscii(names.at(i)) == wanted)
+            return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    }
+    return QString();
+}
+
+TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidget(parent)
+{
+    QWidget *container = projectlook::setupMainWindow(this, QStringLiteral("frmMenuRiepilogoPagamenti"),
+                                                      QStringLiteral("Corvalume - Riepilogo costi"));
+
+    kit::addPicture(container, QStringLiteral("imgTitolo"), QStringLiteral(":/pictures/avvio_tessera_riepilogo.svg"),
+                    QRect(40, 28, 120, 105));
+    lblInfo01 = kit::addLabel(container, QStringLiteral("lblInfo01"),
+                              QStringLiteral("Questa applicazione consente di visualizzare lo storico dei versamenti "
+                                             "effettuati in un anno solare indicando, all'occorrenza, l'ambito di"),
+                              QRect(180, 36, 790, 22), verdana(13), ink);
+    Label1 = kit::addLabel(container, QStringLiteral("Label1"),
+                           QStringLiteral("appartenenza dei progetti e specificando un intervallo di tempo."),
+                           QRect(180, 58, 790, 22), verdana(13), ink);
+    lblInfo02 = kit::addLabel(container, QStringLiteral("lblInfo02"),
+                              QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
+                              QRect(180, 94, 790, 22), verdana(13, true), ink);
+
+    // Year and scope.
+    QFrame *shpAnno = projectlook::addBox(container, QStringLiteral("shpAnno"), QRect(40, 150, 915, 170));
+    lblCampo01 = kit::addLabel(shpAnno, QStringLiteral("lblCampo01"),
+                               QStringLiteral("Indicare l'anno solare di interesse e l'ambito dei progetti da riepilogare."),
+                               QRect(24, 16, 870, 22), verdana(13), ink);
+    lblCampo02 = kit::addLabel(shpAnno, QStringLiteral("lblCampo02"),
+                               QStringLiteral("Per ottenere lo storico di tutti i versamenti effettuati, non indicare "
+                                              "nessun ambito."),
+                               QRect(24, 40, 870, 22), verdana(13), ink);
+    titAnno = addFieldTitle(shpAnno, QStringLiteral("titAnno"), QStringLiteral("Anno:"), QRect(24, 84, 120, 24));
+    txtAnno = kit::named(new QLineEdit(shpAnno), QStringLiteral("txtAnno"));
+    txtAnno->setFont(verdana(14, true));
+    txtAnno->setGeometry(24, 112, 90, 30);
+    txtAnno->setAlignment(Qt::AlignCenter);
+    txtAnno->setMaxLength(4);
+    titTipologia = addFieldTitle(shpAnno, QStringLiteral("titTipologia"), QStringLiteral("Ambito:"),
+                                 QRect(160, 84, 200, 24));
+    txtTipologia = kit::named(new QLineEdit(shpAnno), QStringLiteral("txtTipologia"));
+    txtTipologia->setFont(verdana(14, true));
+    txtTipologia->setGeometry(160, 112, 560, 30);
+    txtTipologia->setMaxLength(50);
+
+    // The interval.
+    QFrame *shpIntervallo = projectlook::addBox(container, QStringLiteral("shpIntervallo"), QRect(40, 340, 915, 210));
+    lblCampo03 = kit::addLabel(shpIntervallo, QStringLiteral("lblCampo03"),
+                               QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
+                               QRect(24, 16, 870, 22), verdana(13), ink);
+
+    struct End
+    {
+        QGroupBox **group;
+        const char *groupName;
+        const char *caption;
+        QLabel **titDay;
+        const char *titDayName;
+        QComboBox **day;
+        const char *dayName;
+        QLabel **titMonth;
+        const char *titMonthName;
+        QComboBox **month;
+        const char *monthName;
+        QLabel **year;
+        const char *yearName;
+        QLabel **date;
+        const char *dateName;
+        int left;
+    };
+    const End ends[] = {
+        {&grpDataInizio, "grpDataInizio", " Data inizio intervallo: ", &titGiornoInizio, "titGiornoInizio",
+         &txtGiornoInizio, "txtGiornoInizio", &titMeseInizio, "titMeseInizio", &txtMeseInizio, "txtMeseInizio",
+         &lblAnnoInizio, "lblAnnoInizio", &lblDataInizio, "lblDataInizio", 24},
+        {&grpDataFine, "grpDataFine", " Data fine intervallo: ", &titGiornoFine, "titGiornoFine", &txtGiornoFine,
+         "txtGiornoFine", &titMeseFine, "titMeseFine", &txtMeseFine, "txtMeseFine", &lblAnnoFine, "lblAnnoFine",
+         &lblDataFine, "lblDataFine", 467},
+    };
+    for (const End &e : ends) {
+        auto *group = kit::named(new QGroupBox(QString::fromLatin1(e.caption), shpIntervallo),
+                                 QString::fromLatin1(e.groupName));
+        group->setFont(verdana(13, true));
+        group->setGeometry(e.left, 52, 424, 136);
+        group->setStyleSheet(QStringLiteral("QGroupBox { color: #10243f; }"));
+        *e.group = group;
+        *e.titDay = addFieldTitle(group, QString::fromLatin1(e.titDayName), QStringLiteral("Giorno:"),
+                                  QRect(20, 34, 90, 24));
+        *e.day = addComboEdit(group, QString::fromLatin1(e.dayName), dayItems(), 2, QRect(20, 66, 80, 32));
+        *e.titMonth = addFieldTitle(group, QString::fromLatin1(e.titMonthName), QStringLiteral("Mese:"),
+                                    QRect(124, 34, 90, 24));
+        *e.month = addComboEdit(group, QString::fromLatin1(e.monthName), monthNames(), 9, QRect(124, 66, 170, 32));
+        *e.year = kit::addLabel(group, QString::fromLatin1(e.yearName), QStringLiteral("ANNO"),
+                                QRect(314, 66, 96, 32), verdana(24, true), darkBlue);
+        (*e.year)->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        *e.date = kit::named(new QLabel(this), QString::fromLatin1(e.dateName));
+        (*e.date)->hide();
+    }
+
+    lblFile = kit::named(new QLabel(this), QStringLiteral("lblFile"));
+    lblFile->hide();
+
+    lblAttendere = kit::addLabel(container, QStringLiteral("lblAttendere"),
+                                 QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
+                                 QRect(40, 584, 520, 26), verdana(16), darkCyan);
+    lblAttendere->hide();
+
+    btnEsci = kit::named(new QPushButton(QStringLiteral("Esci"), container), QStringLiteral("btnEsci"));
+    btnEsci->setFont(verdana(13));
+    btnEsci->setGeometry(615, 578, 120, 36);
+    kit::setHandCursor(btnEsci);
+    btnVisualizza = kit::named(new QPushButton(QStringLiteral("Visualizza riepilogo"), container),
+                               QStringLiteral("btnVisualizza"));
+    btnVisualizza->setFont(verdana(13));
+    btnVisualizza->setGeometry(755, 578, 200, 36);
+    kit::setHandCursor(btnVisualizza);
+
+    effAnno = kit::addFocusFrame(txtAnno, [this]() { txtAnnoChanged(); });
+    effTipologia = kit::addFocusFrame(txtTipologia);
+    // A day or month that is not one of the list's (pasted in) is removed
+    // when the field is left.
+    for (QComboBox *day : {txtGiornoInizio, txtGiornoFine}) {
+        QFrame *frame = kit::addFocusFrame(day, [day]() {
+            if (!dayItems().contains(TrimText(day->currentText())))
+                day->clearEditText();
+        });
+        (day == txtGiornoInizio ? effGiornoInizio : effGiornoFine) = frame;
+    }
+    for (QComboBox *month : {txtMeseInizio, txtMeseFine}) {
+        QFrame *frame = kit::addFocusFrame(month, [month]() {
+            if (monthNumber(month->currentText()).isEmpty())
+                month->clearEditText();
+        });
+        (month == txtMeseInizio ? effMeseInizio : effMeseFine) = frame;
+    }
+
+    setTabOrder(txtAnno, txtTipologia);
+    setTabOrder(txtTipologia, txtGiornoInizio);
+    setTabOrder(txtGiornoInizio, txtMeseInizio);
+    setTabOrder(txtMeseInizio, txtGiornoFine);
+    setTabOrder(txtGiornoFine, txtMeseFine);
+    setTabOrder(txtMeseFine, btnEsci);
+    setTabOrder(btnEsci, btnVisualizza);
+
+    kit::installKeyFilter(txtAnno, kit::KeyFilter::Digits, txtTipologia);
+    kit::onKeyRelease(txtAnno, [this]() { txtAnnoChanged(); });
+    kit::onReturn(txtTipologia, [this]() { txtGiornoInizio->setFocus(Qt::TabFocusReason); }, true);
+    chooseOnly(txtGiornoInizio, txtMeseInizio);
+    chooseOnly(txtMeseInizio, txtGiornoFine);
+    chooseOnly(txtGiornoFine, txtMeseFine);
+    chooseOnly(txtMeseFine, btnVisualizza);
+
+    // The notice goes up as the mouse button goes down, so that it is on the
+    // screen while the click's scan runs.
+    btnVisualizza->installEventFilter(this);
+    connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepilogoPagamenti::btnVisualizzaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepilogoPagamenti::btnEsciClick);
+}
+
+void TfrmMenuRiepilogoPagamenti::txtAnnoChanged()
+{
+    const QString year = TrimText(txtAnno->text());
+    lblAnnoInizio->setText(year);
+    lblAnnoFine->setText(year);
+}
+
+void TfrmMenuRiepilogoPagamenti::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    for (QComboBox *combo : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine}) {
+        combo->setCurrentIndex(-1);
+        combo->clearEditText();
+    }
+    txtTipologia->clear();
+    const QString year = Clock::today().toString(QStringLiteral("yyyy"));
+    txtAnno->setText(year);
+    lblAnnoInizio->setText(year);
+    lblAnnoFine->setText(year);
+    txtTipologia->setFocus(Qt::OtherFocusReason);
+}
+
+QString TfrmMenuRiepilogoPagamenti::buildDate(QComboBox *day, QComboBox *month, QLabel *year)
+{
+    const QString number = monthNumber(month->currentText());
+    if (number.isEmpty())
+        return QString();
+    return TrimText(day->currentText()) + QLatin1Char('/') + number + QLatin1Char('/') + TrimText(year->text());
+}
+
+void TfrmMenuRiepilogoPagamenti::refuse(bool plainBox, const QString &text, QWidget *focus)
+{
+    if (plainBox)
+        platform::plain(this, text);
+    else
+        platform::warning(this, text);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    lblAttendere->hide();
+}
+
+void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
+{
+    const QString validDate = QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
+    const QString blankLine = QStringLiteral("\n\r\n\r");
+    try {
+        lblDataInizio->clear();
+        lblDataFine->clear();
+
+        if (txtAnno->text().size() != 4)
+            return refuse(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno);
+
+        const struct
+        {
+            QComboBox *field;
+            const char *what;
+        } required[] = {
+            {txtGiornoInizio, "il giorno di inizio"},
+            {txtMeseInizio, "il mese di inizio"},
+            {txtGiornoFine, "il giorno di fine"},
+            {txtMeseFine, "il mese di fine"},
+        };
+        for (const auto &r : required) {
+            if (TrimText(r.field->currentText()).isEmpty())
+                return refuse(false,
+                              QStringLiteral("Attenzione: indicare %1 intervallo selezionandolo dall'elenco a cascata.")
+                                  .arg(QString::fromLatin1(r.what)),
+                              r.field);
+        }
+
+        lblDataInizio->setText(buildDate(txtGiornoInizio, txtMeseInizio, lblAnnoInizio));
+        if (!IsDate(lblDataInizio->text()))
+            return refuse(true,
+                          QStringLiteral("Attenzione: la data ") + TrimText(lblDataInizio->text())
+                              + QStringLiteral(" di inizio intervallo non esiste.") + blankLine + validDate,
+                          txtGiornoInizio);
+        lblDataFine->setText(buildDate(txtGiornoFine, txtMeseFine, lblAnnoFine));
+        if (!IsDate(lblDataFine->text()))
+            return refuse(true,
+                          QStringLiteral("Attenzione: la data ") + TrimText(lblDataFine->text())
+                              + QStringLiteral(" di fine intervallo non esiste.") + blankLine + validDate,
+                          txtGiornoFine);
+
+        if (*TextToDate(lblDataInizio->text()) > *TextToDate(lblDataFine->text()))
+            return refuse(true,
+                          QStringLiteral("Attenzione: la data di fine intervallo (") + TrimText(lblDataFine->text())
+                              + QStringLiteral(") non può essere anteriore a quella di inizio intervallo (")
+                              + TrimText(lblDataInizio->text()) + QStringLiteral(").") + blankLine
+                              + QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare un "
+                                               "intervallo di tempo valido."),
+                          nullptr);
+
+        // The year's own archive; the result window creates it when missing.
+        lblFile->setText(YearArchivePath(TrimText(txtAnno->text())));
+
+        auto *result = new TfrmRiepPagamenti(this);
+        platform::showModal(result);
+        delete result;
+    } catch (...) {
+        refuse(true, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), nullptr);
+    }
+}
+
+bool TfrmMenuRiepilogoPagamenti::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == btnVisualizza && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        lblAttendere->show();
+        // Drawn now: the click that follows blocks the window while it scans.
+        lblAttendere->repaint();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMenuRiepilogoPagamenti::btnEsciClick() { close(); }
+
+void TfrmMenuRiepilogoPagamenti::closeEvent(QCloseEvent *event)
+{
+    if (frmAvvio)
+        frmAvvio->show();
+    event->accept();
+}

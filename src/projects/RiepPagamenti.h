@@ -1,0 +1,56 @@
+#pragma once
+// The cost summary itself: one line for every project of the chosen year
+// whose scope and start date match the parameters window, the sum of what
+// has been paid for them, a find-next over the lines and a printout drawn
+// straight on the printer. Made afresh for each view and shown modally.
+
+#include <QDialog>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TfrmRiepPagamenti : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmRiepPagamenti(QWidget *owner = nullptr);
+
+    static QString helpTitle();
+    static QStringList helpParagraphs();
+
+    QLabel *lblTipologia = nullptr;
+    QLabel *titTipologia = nullptr;
+    QLabel *lblRigo01 = nullptr;
+    QLabel *lblRigo02 = nullptr;
+    QLineEdit *txtTrova = nullptr;
+    QFrame *effTrova = nullptr;
+    QPushButton *btnTrova = nullptr;
+    QListWidget *lstRecords = nullptr;
+    QLabel *infIntervallo = nullptr;
+    QLabel *lblIntervallo = nullptr;
+    QLabel *infTotKmPercorsi = nullptr;
+    QLabel *lblTotCosti = nullptr;
+    QPushButton *btnStampa = nullptr;
+    QPushButton *btnEsci = nullptr;
+    QAbstractButton *imgGuida = nullptr;
+    QLabel *lblConta = nullptr;
+
+public slots:
+    void btnTrovaClick();
+    void btnStampaClick();
+    void imgGuidaClick();
+    void btnEsciClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void subScan();
+    void printOneCopy(class QPrinter &printer);
+    bool scanned = false;
+};
