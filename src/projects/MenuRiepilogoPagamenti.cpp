@@ -145,51 +145,42 @@ TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidge
                                QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
                                QRect(24, 16, 870, 22), verdana(13), ink);
 
+    // The two ends of the interval, alike but for their names ("...Inizio", "...Fine").
     struct End
     {
-        QGroupBox **group;
-        const char *groupName;
-        const char *caption;
-        QLabel **titDay;
-        const char *titDayName;
-        QComboBox **day;
-        const char *dayName;
-        QLabel **titMonth;
-        const char *titMonthName;
-        QComboBox **month;
-        const char *monthName;
-        QLabel **year;
-        const char *yearName;
-        QLabel **date;
-        const char *dateName;
+        QString suffix;
+        QString caption;
         int left;
+        QGroupBox *&group;
+        QLabel *&titDay;
+        QComboBox *&day;
+        QLabel *&titMonth;
+        QComboBox *&month;
+        QLabel *&year;
+        QLabel *&date;
     };
     const End ends[] = {
-        {&grpDataInizio, "grpDataInizio", " Data inizio intervallo: ", &titGiornoInizio, "titGiornoInizio",
-         &txtGiornoInizio, "txtGiornoInizio", &titMeseInizio, "titMeseInizio", &txtMeseInizio, "txtMeseInizio",
-         &lblAnnoInizio, "lblAnnoInizio", &lblDataInizio, "lblDataInizio", 24},
-        {&grpDataFine, "grpDataFine", " Data fine intervallo: ", &titGiornoFine, "titGiornoFine", &txtGiornoFine,
-         "txtGiornoFine", &titMeseFine, "titMeseFine", &txtMeseFine, "txtMeseFine", &lblAnnoFine, "lblAnnoFine",
-         &lblDataFine, "lblDataFine", 467},
+        {QStringLiteral("Inizio"), QStringLiteral(" Data inizio intervallo: "), 24, grpDataInizio, titGiornoInizio,
+         txtGiornoInizio, titMeseInizio, txtMeseInizio, lblAnnoInizio, lblDataInizio},
+        {QStringLiteral("Fine"), QStringLiteral(" Data fine intervallo: "), 467, grpDataFine, titGiornoFine,
+         txtGiornoFine, titMeseFine, txtMeseFine, lblAnnoFine, lblDataFine},
     };
     for (const End &e : ends) {
-        auto *group = kit::named(new QGroupBox(QString::fromLatin1(e.caption), shpIntervallo),
-                                 QString::fromLatin1(e.groupName));
-        group->setFont(verdana(13, true));
-        group->setGeometry(e.left, 52, 424, 136);
-        group->setStyleSheet(QStringLiteral("QGroupBox { color: #10243f; }"));
-        *e.group = group;
-        *e.titDay = addFieldTitle(group, QString::fromLatin1(e.titDayName), QStringLiteral("Giorno:"),
-                                  QRect(20, 34, 90, 24));
-        *e.day = addComboEdit(group, QString::fromLatin1(e.dayName), dayItems(), 2, QRect(20, 66, 80, 32));
-        *e.titMonth = addFieldTitle(group, QString::fromLatin1(e.titMonthName), QStringLiteral("Mese:"),
-                                    QRect(124, 34, 90, 24));
-        *e.month = addComboEdit(group, QString::fromLatin1(e.monthName), monthNames(), 9, QRect(124, 66, 170, 32));
-        *e.year = kit::addLabel(group, QString::fromLatin1(e.yearName), QStringLiteral("ANNO"),
-                                QRect(314, 66, 96, 32), verdana(24, true), darkBlue);
-        (*e.year)->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        *e.date = kit::named(new QLabel(this), QString::fromLatin1(e.dateName));
-        (*e.date)->hide();
+        e.group = kit::named(new QGroupBox(e.caption, shpIntervallo), QStringLiteral("grpData") + e.suffix);
+        e.group->setFont(verdana(13, true));
+        e.group->setGeometry(e.left, 52, 424, 136);
+        e.group->setStyleSheet(QStringLiteral("QGroupBox { color: #10243f; }"));
+        e.titDay = addFieldTitle(e.group, QStringLiteral("titGiorno") + e.suffix, QStringLiteral("Giorno:"),
+                                 QRect(20, 34, 90, 24));
+        e.day = addComboEdit(e.group, QStringLiteral("txtGiorno") + e.suffix, dayItems(), 2, QRect(20, 66, 80, 32));
+        e.titMonth = addFieldTitle(e.group, QStringLiteral("titMese") + e.suffix, QStringLiteral("Mese:"),
+                                   QRect(124, 34, 90, 24));
+        e.month = addComboEdit(e.group, QStringLiteral("txtMese") + e.suffix, monthNames(), 9, QRect(124, 66, 170, 32));
+        e.year = kit::addLabel(e.group, QStringLiteral("lblAnno") + e.suffix, QStringLiteral("ANNO"),
+                               QRect(314, 66, 96, 32), verdana(24, true), darkBlue);
+        e.year->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        e.date = kit::named(new QLabel(this), QStringLiteral("lblData") + e.suffix);
+        e.date->hide();
     }
 
     lblFile = kit::named(new QLabel(this), QStringLiteral("lblFile"));
