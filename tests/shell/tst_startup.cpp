@@ -126,6 +126,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::newRow("worker editor") << "imgAnagrafica" << "frmIstruttori";
         QTest::newRow("year chooser") << "imgArchivio" << "frmMenuReferti";
+        QTest::newRow("cost summary picture") << "imgRiepilogo" << "frmMenuRiepilogoPagamenti";
+        QTest::newRow("cost summary button") << "btnRiepilogo" << "frmMenuRiepilogoPagamenti";
+        QTest::newRow("cost summary description") << "infRiepilogo" << "frmMenuRiepilogoPagamenti";
     }
     void closedWindowsReturnToTheStartScreen()
     {
@@ -153,15 +156,6 @@ private slots:
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
         frmReferti->close();
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-    }
-
-    void costSummaryTileLeadsNowhereYet()
-    {
-        login();
-        for (const char *name : {"imgRiepilogo", "btnRiepilogo", "infRiepilogo"})
-            QTest::mouseClick(avvioControl(name), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-        QCOMPARE(s->messages.count(), 0);
     }
 
     void helpPictureShowsTheStartScreenHelp()
