@@ -165,14 +165,39 @@ public:
     }
 
 private:
+    // Two byte ranges: the records, and one byte far past any record, the
+    // turnstile. A writer holds the turnstile (exclusive) while it waits for
+    // the records; every reader passes it (shared) before it takes its own
+    // lock. Readers that come after a waiting writer so queue behind it, and
+    // the writer waits for the scans already running, not for a stream of
+    // overlapping ones. Byte-range locks only, so network folders that
+    // honour them keep working; whole-file locks of older versions cover both
+    // ranges and still exclude correctly.
+    static constexpr off_t kTurnstileAt = off_t(1) << 62;
+
     // Waits a bounded time for the lock, polling: a blocking wait could hang
     // the window for as long as another workstation keeps the file.
     void lock(LockKind kind)
     {
-        using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(lockTimeoutMs.load());
+        waitFor(kind, kTurnstileAt, 1, deadline);
+        if (m_useFlock)
+            return;  // one lock on the whole file: there are no ranges to order
+        try {
+            waitFor(kind, 0, kTurnstileAt, deadline);
+        } catch (...) {
+            unlock(kTurnstileAt, 1);
+            throw;
+        }
+        unlock(kTurnstileAt, 1);
+    }
+
+    using Clock = std::chrono::steady_clock;
+
+    void waitFor(LockKind kind, off_t start, off_t length, Clock::time_point deadline)
+    {
         auto pause = std::chrono::milliseconds(1);
-        while (!tryLock(kind)) {
+        while (!tryLock(kind, start, length)) {
             const auto now = Clock::now();
             if (now >= deadline)
                 fail(m_path, "timed out waiting for the archive lock");
@@ -181,29 +206,41 @@ private:
         }
     }
 
+    bool setRange(short type, off_t start, off_t length)
+    {
+#ifdef F_OFD_SETLK
+        struct flock fl;
+        std::memset(&fl, 0, sizeof fl);
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = start;
+        fl.l_len = length;
+        return ::fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(start);
+        Q_UNUSED(length);
+        errno = EINVAL;
+        return false;
+#endif
+    }
+
+    void unlock(off_t start, off_t length) { setRange(F_UNLCK, start, length); }
+
     // True when locked, false when someone else holds a conflicting lock.
     // Locks belong to this open file description, not to the process, so
     // threads with their own operations exclude each other as processes do.
-    bool tryLock(LockKind kind)
+    bool tryLock(LockKind kind, off_t start, off_t length)
     {
         for (;;) {
-#ifdef F_OFD_SETLK
             if (!m_useFlock) {
-                struct flock fl;
-                std::memset(&fl, 0, sizeof fl);
-                fl.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
-                fl.l_whence = SEEK_SET;
-                fl.l_start = 0;
-                fl.l_len = 0;  // the whole file, however far it grows
-                if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
+                if (setRange(kind == LockKind::Shared ? F_RDLCK : F_WRLCK, start, length))
                     return true;
                 if (errno == EINVAL) {  // a kernel without open-description locks
                     m_useFlock = true;
                     continue;
                 }
-            } else
-#endif
-            {
+            } else {
                 if (::flock(m_fd, (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
                     return true;
             }
