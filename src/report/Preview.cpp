@@ -1,6 +1,8 @@
 #include "report/Preview.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,10 +27,10 @@ constexpr double ZoomStep = 1.25;
 constexpr double ThumbnailZoom = 0.18;
 const QColor Desk(0x80, 0x80, 0x80);
 
-QAction *addTool(QToolBar *bar, const QString &name, const QString &text, QStyle::StandardPixmap icon,
-                   const QKeySequence &key = QKeySequence())
+QAction *addTool(QToolBar *bar, const QString &name, const QString &text, const QIcon &icon,
+                 const QKeySequence &key = QKeySequence())
 {
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), text);
+    QAction *action = bar->addAction(icon, text);
     action->setObjectName(name);
     action->setToolTip(key.isEmpty() ? text : text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     if (!key.isEmpty())
@@ -44,20 +46,24 @@ PreviewWindow::PreviewWindow(const PreparedReport &prepared, QWidget *parent)
     setWindowTitle(QStringLiteral(" Anteprima di stampa - ") + prepared.name);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    resize(900, 760);
+    // Room for a whole portrait page at its real size where the screen allows.
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min(960, screen.width() * 9 / 10), std::min(1160, screen.height() * 9 / 10));
+    const auto standard = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    const auto picture = [](const char *file) { return QIcon(QStringLiteral(":/pictures/") + QLatin1String(file)); };
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("barAnteprima"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    actStampa = addTool(bar, QStringLiteral("actStampa"), QStringLiteral("Stampa"), QStyle::SP_DialogSaveButton,
+    actStampa = addTool(bar, QStringLiteral("actStampa"), QStringLiteral("Stampa"), picture("scheda_stampante.svg"),
                           QKeySequence::Print);
     bar->addSeparator();
     actZoomPiu = addTool(bar, QStringLiteral("actZoomPiu"), QStringLiteral("Ingrandisci"),
-                           QStyle::SP_ArrowUp, QKeySequence::ZoomIn);
-    actZoomMeno = addTool(bar, QStringLiteral("actZoomMeno"), QStringLiteral("Riduci"), QStyle::SP_ArrowDown,
+                           picture("anteprima_zoom_piu.svg"), QKeySequence::ZoomIn);
+    actZoomMeno = addTool(bar, QStringLiteral("actZoomMeno"), QStringLiteral("Riduci"), picture("anteprima_zoom_meno.svg"),
                             QKeySequence::ZoomOut);
     actPaginaIntera = addTool(bar, QStringLiteral("actPaginaIntera"), QStringLiteral("Pagina intera"),
-                                QStyle::SP_FileDialogContentsView);
+                                standard(QStyle::SP_FileDialogContentsView));
     lblZoom = new QLabel(bar);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     lblZoom->setMinimumWidth(48);
@@ -65,16 +71,16 @@ PreviewWindow::PreviewWindow(const PreparedReport &prepared, QWidget *parent)
     bar->addWidget(lblZoom);
     bar->addSeparator();
     actSchermoIntero = addTool(bar, QStringLiteral("actSchermoIntero"), QStringLiteral("Schermo intero"),
-                                 QStyle::SP_TitleBarMaxButton, QKeySequence(Qt::Key_F11));
+                                 standard(QStyle::SP_TitleBarMaxButton), QKeySequence(Qt::Key_F11));
     actSchermoIntero->setCheckable(true);
     actMiniature = addTool(bar, QStringLiteral("actMiniature"), QStringLiteral("Miniature"),
-                             QStyle::SP_FileDialogListView);
+                             standard(QStyle::SP_FileDialogListView));
     actMiniature->setCheckable(true);
     bar->addSeparator();
-    actPrima = addTool(bar, QStringLiteral("actPrima"), QStringLiteral("Prima pagina"), QStyle::SP_MediaSkipBackward,
+    actPrima = addTool(bar, QStringLiteral("actPrima"), QStringLiteral("Prima pagina"), standard(QStyle::SP_MediaSkipBackward),
                          QKeySequence(Qt::CTRL | Qt::Key_Home));
     actPrecedente = addTool(bar, QStringLiteral("actPrecedente"), QStringLiteral("Pagina precedente"),
-                              QStyle::SP_MediaSeekBackward, QKeySequence(Qt::Key_PageUp));
+                              standard(QStyle::SP_MediaSeekBackward), QKeySequence(Qt::Key_PageUp));
     spnPagina = new QSpinBox(bar);
     spnPagina->setObjectName(QStringLiteral("spnPagina"));
     spnPagina->setRange(1, std::max(1, int(m_prepared.pages.size())));
@@ -83,11 +89,11 @@ PreviewWindow::PreviewWindow(const PreparedReport &prepared, QWidget *parent)
     lblPagine->setObjectName(QStringLiteral("lblPagine"));
     bar->addWidget(lblPagine);
     actSuccessiva = addTool(bar, QStringLiteral("actSuccessiva"), QStringLiteral("Pagina successiva"),
-                              QStyle::SP_MediaSeekForward, QKeySequence(Qt::Key_PageDown));
-    actUltima = addTool(bar, QStringLiteral("actUltima"), QStringLiteral("Ultima pagina"), QStyle::SP_MediaSkipForward,
+                              standard(QStyle::SP_MediaSeekForward), QKeySequence(Qt::Key_PageDown));
+    actUltima = addTool(bar, QStringLiteral("actUltima"), QStringLiteral("Ultima pagina"), standard(QStyle::SP_MediaSkipForward),
                           QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
-    actChiudi = addTool(bar, QStringLiteral("actChiudi"), QStringLiteral("Chiudi"), QStyle::SP_DialogCloseButton);
+    actChiudi = addTool(bar, QStringLiteral("actChiudi"), QStringLiteral("Chiudi"), standard(QStyle::SP_DialogCloseButton));
     // Text beside the icon only where a word says more than the picture.
     for (QAction *a : {actZoomPiu, actZoomMeno, actPaginaIntera, actPrima, actPrecedente, actSuccessiva, actUltima})
         if (auto *button = bar->widgetForAction(a))
