@@ -187,6 +187,18 @@ private slots:
         QCOMPARE(printing.jobs.size(), 0);
     }
 
+    // A printer that cannot make copies itself (the PDF one) gets the pages
+    // once per copy.
+    void copiesChosenInTheDialog()
+    {
+        FakePrinting printing;
+        printing.onDialog = [](QPrinter &p) { p.setCopyCount(2); };
+        const PreparedReport r = prepareList(QStringLiteral("t"), numberedLines(3));
+        QCOMPARE(print(nullptr, r), PrintOutcome::Printed);
+        QCOMPARE(printing.jobs.size(), 1);
+        QCOMPARE(printing.jobs.first().pageCount(), 2 * r.pages.size());
+    }
+
     void pageRangeChosenInTheDialog()
     {
         FakePrinting printing;
