@@ -431,9 +431,12 @@ QString TfrmReferti::fieldText(int index) const
 void TfrmReferti::setFieldText(int index, const QString &text)
 {
     const FieldDef &def = Fields[index];
-    if (def.edit)
+    if (def.edit) {
+        // A long value shows from its beginning, not from where setText
+        // leaves the caret (its end).
         (this->*def.edit)->setText(text);
-    else
+        (this->*def.edit)->setCursorPosition(0);
+    } else
         (this->*def.memo)->setPlainText(text);
 }
 

@@ -799,6 +799,27 @@ private slots:
         QCOMPARE(QFileInfo(archive()).size(), 3 * pb::RecordSize);
     }
 
+    // A loaded value longer than its field's width shows from its first
+    // character, whichever field had the caret before.
+    void loadedLongTextsShowFromTheirStart()
+    {
+        QByteArray digits;
+        for (int i = 0; i < 12; ++i)
+            digits += "1234567890";
+        QVERIFY(pb::writeFile(archive(), pb::record({{pb::Name, digits}, {pb::Code, digits.left(40)},
+                                                     {pb::Manager, digits.left(60)}})));
+        editor->txtNome->setFocus();
+        editor->txtNome->setText(QStringLiteral("prima"));
+        editor->txtNome->end(false);
+        editor->cmdPrimoClick();
+        QCOMPARE(editor->txtNome->text(), QString::fromLatin1(digits));
+        for (QLineEdit *e : editor->findChildren<QLineEdit *>())
+            QVERIFY2(e->cursorPosition() == 0, qPrintable(e->objectName()));
+        // What is drawn starts with the first character: the caret at 0 sits
+        // at the left edge of the text area.
+        QVERIFY(editor->txtNome->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+    }
+
     void loadingShowsTheStoredTexts()
     {
         QByteArray one = pb::record({
