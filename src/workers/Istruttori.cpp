@@ -441,9 +441,8 @@ void TfrmIstruttori::buildRecordPanel()
 
     QFont captionFont(QStringLiteral("Verdana"));
     captionFont.setPixelSize(11);
-    QFont editFont(QStringLiteral("Verdana"));
-    editFont.setPixelSize(14);
-    editFont.setBold(true);
+    // The same input font as the project editor's.
+    const QFont editFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
 
     for (const FieldRow &row : kFields) {
         QFrame *section = row.section == Left ? shpSezione01 : shpSezione02;
