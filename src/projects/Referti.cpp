@@ -7,7 +7,9 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "projects/ProjectArchiveHelp.h"
+#include "projects/ProgettiScaduti.h"
 #include "projects/ProjectLook.h"
+#include "projects/TrovaProgetti.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
@@ -690,10 +692,31 @@ void TfrmReferti::cmdFileClick()
 
 void TfrmReferti::cmdGuidaClick() { ShowProjectArchiveHelp(this); }
 
-// The project search, the overdue list, the export, the RTF sheet and the
-// worker search are not part of the program yet: their buttons do nothing.
-void TfrmReferti::cmdTrovaClick() {}
+// The search and the overdue list load their choice straight into this editor.
+void TfrmReferti::cmdTrovaClick()
+{
+    auto *search = new TfrmTrovaProgetti(this);
+    search->lblMemory->setText(CallerTag::Referti);
+    platform::showModal(search);
+    delete search;
+}
+
+void TfrmReferti::cmdScadutiClick()
+{
+    auto *list = new TfrmProgettiScaduti(this);
+    platform::showModal(list);
+    delete list;
+}
+
+std::function<void(QWidget *owner)> TfrmReferti::openPersonInChargeSearch;
+
+void TfrmReferti::impResponsabileClick()
+{
+    if (openPersonInChargeSearch)
+        openPersonInChargeSearch(this);
+}
+
+// The export and the RTF sheet are not part of the program yet: their
+// buttons do nothing.
 void TfrmReferti::cmdStampaClick() {}
 void TfrmReferti::cmdEsportaClick() {}
-void TfrmReferti::cmdScadutiClick() {}
-void TfrmReferti::impResponsabileClick() {}

@@ -111,6 +111,11 @@ public:
     // Empties the editor for a new record, on the description tab.
     void subNuovoRecord();
 
+    // The person-in-charge picture opens the worker search (tag "referti")
+    // through this: the project archive does not know the worker registry,
+    // the wiring sets it.
+    static std::function<void(QWidget *owner)> openPersonInChargeSearch;
+
 public slots:
     void cmdNuovoClick();
     void cmdDuplicaClick();

@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "common/CallerTags.h"
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
 #include "platform/QtTranslations.h"
@@ -12,8 +13,10 @@
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
 #include "workers/Istruttori.h"
+#include "workers/TrovaIstruttori.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace Startup {
 
@@ -44,6 +47,15 @@ void createWindows()
     frmReferti = new TfrmReferti;
     frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
     TfrmAvvio::showCostSummary = []() { frmMenuRiepilogoPagamenti->show(); };
+
+    // The project editor's person in charge comes from the worker registry.
+    TfrmReferti::openPersonInChargeSearch = [](QWidget *owner) {
+        TfrmTrovaIstruttori::open(owner, CallerTag::Referti);
+    };
+    TfrmTrovaIstruttori::writePersonInCharge = [](const QString &name, const QString &contact) {
+        frmReferti->txtResponsabile->setText(name);
+        frmReferti->txtRecapito->setText(contact);
+    };
 
     frmPassword->show();
 }

@@ -16,9 +16,11 @@
 #include "workers/AnteprimaIstruttore.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
+#include "workers/DaRinnovare.h"
 #include "workers/Iban.h"
 #include "workers/PartitaIVA.h"
 #include "workers/StampaIstruttore.h"
+#include "workers/TrovaIstruttori.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -184,7 +186,7 @@ const std::vector<ToolGroup> &toolGroups()
            "Prepara la schermata per la registrazione di una nuova scheda.", &T::cmdNuovoClick},
           {&T::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
            &T::cmdSalvaClick},
-          {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", nullptr}}},
+          {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", &T::cmdTrovaClick}}},
         {&T::shpFile, "shpFile",
          {{&T::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
            &T::cmdFileClick}}},
@@ -206,7 +208,7 @@ const std::vector<ToolGroup> &toolGroups()
          {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
            "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
           {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
-           "Visualizza il riepilogo dei contratti in scadenza o scaduti.", nullptr}}},
+           "Visualizza il riepilogo dei contratti in scadenza o scaduti.", &T::cmdScadutiClick}}},
         {&T::shpEsci, "shpEsci",
          {{&T::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
            &T::cmdGuidaClick},
@@ -901,3 +903,15 @@ void TfrmIstruttori::btnIvaClick()
 void TfrmIstruttori::btnIbanClick() { runChecker(this, &TfrmIban::txtIban, TrimText(txtIban->text())); }
 
 void TfrmIstruttori::btnCartaClick() { runChecker(this, &TfrmCarta::txtNumero, TrimText(txtCarta->text())); }
+
+// ---------------------------------------------------------------------------
+// The search and the renewal list load their choice straight into this editor.
+
+void TfrmIstruttori::cmdTrovaClick() { TfrmTrovaIstruttori::open(this, CallerTag::Istruttori); }
+
+void TfrmIstruttori::cmdScadutiClick()
+{
+    auto *list = new TfrmDaRinnovare(this);
+    platform::showModal(list);
+    delete list;
+}

@@ -152,6 +152,7 @@ public:
 public slots:
     void cmdNuovoClick();
     void cmdSalvaClick();
+    void cmdTrovaClick();
     void cmdFileClick();
     void cmdAnteprimaClick();
     void cmdStampaClick();
@@ -159,6 +160,7 @@ public slots:
     void cmdIndietroClick();
     void cmdAvantiClick();
     void cmdUltimoClick();
+    void cmdScadutiClick();
     void cmdGuidaClick();
     void cmdEsciClick();
     void btnCodFiscClick();

@@ -1,0 +1,45 @@
+#pragma once
+// The filter rule of the project and worker searches: a record is listed
+// when the text of every filter that takes part, as typed and with "A".."Z"
+// lower-cased, occurs in its record field, lower-cased the same way. Only
+// filters whose trimmed text is not empty take part (a filter of blanks is
+// ignored), but the text that is matched keeps its blanks: "rossi " matches
+// "Rossi Bianchi", not a field that ends in "Rossi". With no filter taking
+// part every record is listed.
+
+#include "common/TextRoutines.h"
+
+#include <QList>
+#include <QString>
+
+class FieldSearch
+{
+public:
+    // `field` is the record type's field number.
+    void add(int field, const QString &typed)
+    {
+        if (!TrimText(typed).isEmpty())
+            m_filters.append({field, LowerAscii(typed)});
+    }
+    // How many filters take part.
+    int count() const { return int(m_filters.size()); }
+
+    // `fieldText(field)` gives the record's field as stored, untrimmed.
+    template <typename FieldText>
+    bool matches(FieldText &&fieldText) const
+    {
+        for (const Filter &f : m_filters) {
+            if (!LowerAscii(fieldText(f.field)).contains(f.key))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Filter
+    {
+        int field;
+        QString key;
+    };
+    QList<Filter> m_filters;
+};

@@ -1,0 +1,33 @@
+#include "projects/ProgettiScaduti.h"
+
+#include "common/Clock.h"
+#include "common/ProjectScans.h"
+#include "projects/Referti.h"
+#include "projects/TrovaProgetti.h"
+#include "shell/Globals.h"
+#include "shell/ResultListKit.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+TfrmProgettiScaduti::TfrmProgettiScaduti(QWidget *owner)
+    : ResultListWindow(owner, {"frmProgettiScaduti", QStringLiteral("Riepilogo progetti scaduti non ultimati"),
+                               resultlist::ListKind::OverdueProjects,
+                               QStringLiteral("Riepilogo progetti non ultimati alla data di scadenza"),
+                               QStringLiteral(":/pictures/progetti_banner.svg"), false})
+{
+}
+
+void TfrmProgettiScaduti::shown()
+{
+    kit::fillResultList(lstRecords, OverdueProjectLines(OpenProjectArchivePath(), Clock::today()));
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmProgettiScaduti::loadLine(const QString &line)
+{
+    // Any project with the chosen line, whether still overdue or not.
+    ForEachProjectWithLine(OpenProjectArchivePath(), line, [](qint64 n, const ProjectRecord &record) {
+        frmReferti->LoadProjectIntoEditor(record, n);
+    });
+}

@@ -1,0 +1,192 @@
+#include "shell/ResultListWindow.h"
+
+#include "common/RecordFile.h"
+#include "common/FormatSettings.h"
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "shell/ResultListKit.h"
+#include "shell/WindowKit.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+const QSize ClientSize(862, 560);
+const QSize PanelSize(833, 529);
+
+QWidget *addPanel(QWidget *window, const QString &name)
+{
+    QWidget *panel = kit::addContainer(window, PanelSize, true, ClientSize);
+    panel->setObjectName(name);
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F6F8; border: 1px solid #9DB3CC; "
+                                        "border-radius: 6px; }")
+                             .arg(name));
+    return panel;
+}
+
+} // namespace
+
+// ---- the list window ---------------------------------------------------------------
+
+ResultListWindow::ResultListWindow(QWidget *owner, const Setup &setup)
+    : QDialog(owner), m_kind(setup.kind), m_printTitle(setup.printTitle)
+{
+    setObjectName(QString::fromLatin1(setup.objectName));
+    FormatSettings::apply();
+    kit::setupWindow(this, setup.caption, kit::Placement::ScreenCentre);
+    kit::setGradientBackground(this, Qt::black, Qt::white);
+
+    m_listPanel = addPanel(this, QStringLiteral("panContainer"));
+    panContainer = m_listPanel;
+    const kit::ResultListPanel p = kit::buildResultListPanel(m_listPanel, setup.banner, setup.search);
+    imgLogo = p.imgLogo;
+    lblRigo01 = p.lblRigo01;
+    lblRigo02 = p.lblRigo02;
+    txtTrova = p.txtTrova;
+    btnTrova = p.btnTrova;
+    lstRecords = p.lstRecords;
+    lblRigo03 = p.lblRigo03;
+    lblTrovate = p.lblTrovate;
+    btnStampa = p.btnStampa;
+    btnChiudi = p.btnChiudi;
+
+    if (setup.search) {
+        setTabOrder(txtTrova, btnTrova);
+        setTabOrder(btnTrova, lstRecords);
+        setTabOrder(lstRecords, btnStampa);
+    } else {
+        setTabOrder(txtTrova, lstRecords);
+        setTabOrder(lstRecords, btnStampa);
+        setTabOrder(btnStampa, btnTrova);
+    }
+    setTabOrder(setup.search ? btnStampa : btnTrova, btnChiudi);
+
+    // Only Trova runs a find: Return in the find box just moves to it.
+    for (QPushButton *b : {btnTrova, btnStampa, btnChiudi})
+        b->setAutoDefault(false);
+    connect(btnTrova, &QPushButton::clicked, this, &ResultListWindow::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &ResultListWindow::btnStampaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &ResultListWindow::btnChiudiClick);
+    lstRecords->viewport()->installEventFilter(this);
+}
+
+void ResultListWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    lastSearchKey().clear();
+    txtTrova->clear();
+    shown();
+}
+
+void ResultListWindow::done(int result)
+{
+    lstRecords->clear();
+    QDialog::done(result);
+}
+
+bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        lstRecordsDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ResultListWindow::btnTrovaClick() { kit::findInResultList(this, lstRecords, txtTrova->text(), lastSearchKey()); }
+
+void ResultListWindow::btnStampaClick()
+{
+    // The list print lands with the report layer.
+    Q_UNUSED(m_printTitle);
+}
+
+void ResultListWindow::btnChiudiClick() { close(); }
+
+void ResultListWindow::lstRecordsDblClick()
+{
+    try {
+        const int row = kit::selectedResultLine(lstRecords);
+        if (row >= 0)
+            loadLine(lstRecords->item(row)->text());
+    } catch (...) {
+        // The archive changed or failed: whatever was written stays, and the
+        // window closes as after any double click.
+    }
+    close();
+}
+
+// ---- the searches -------------------------------------------------------------------
+
+SearchWindow::SearchWindow(QWidget *owner, const Setup &setup, const QList<Filter> &table)
+    : ResultListWindow(owner, setup)
+{
+    m_listPanel->hide();
+    panAvvio = addPanel(this, QStringLiteral("panAvvio"));
+    QList<kit::FilterField> fields;
+    for (const Filter &f : table) {
+        fields.append(kit::FilterField{f.edit, f.caption});
+        m_fields.append(f.field);
+    }
+    const kit::FilterPanel p = kit::buildFilterPanel(panAvvio, fields);
+    lblRigo04 = p.lblRigo04;
+    lblRigo05 = p.lblRigo05;
+    lblRigo06 = p.lblRigo06;
+    lblCampo = p.captions;
+    filters = p.edits;
+    btnAnnulla = p.btnAnnulla;
+    btnCerca = p.btnCerca;
+    lblConta = p.lblConta;
+    lblAttendere = p.lblAttendere;
+    lblMemory = p.lblMemory;
+    for (QPushButton *b : {btnAnnulla, btnCerca})
+        b->setAutoDefault(false);
+    connect(btnCerca, &QPushButton::clicked, this, &SearchWindow::btnCercaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &SearchWindow::btnAnnullaClick);
+}
+
+void SearchWindow::shown()
+{
+    // A fresh window shows its filters; the list appears with the first search.
+    filters.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchWindow::done(int result)
+{
+    lblAttendere->hide();
+    ResultListWindow::done(result);
+}
+
+void SearchWindow::btnAnnullaClick() { close(); }
+
+void SearchWindow::btnCercaClick()
+{
+    FieldSearch search;
+    for (int i = 0; i < filters.size(); ++i)
+        search.add(m_fields[i], filters[i]->text());
+    lblConta->setText(QString::number(search.count()));
+
+    QStringList lines;
+    try {
+        lstRecords->clear();
+        lines = searchLines(search);
+    } catch (...) {
+        // The filters stay, so the user may try again.
+        platform::plain(this, ArchiveAccessMessage());
+        return;
+    }
+    kit::fillResultList(lstRecords, lines);
+    lblTrovate->setText(kit::resultCountText(lstRecords->count()));
+    m_listPanel->show();
+    panAvvio->hide();
+    txtTrova->clear();
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
