@@ -18,6 +18,8 @@ namespace kit {
 namespace {
 
 constexpr int ItemWidth = 1600;
+// A little air between the lines of the fixed-pitch font.
+constexpr int ItemSpacing = 4;
 
 const QColor DarkCyan(0x00, 0x8B, 0x8B);
 const QColor Crimson(0xDC, 0x14, 0x3C);
@@ -31,6 +33,7 @@ public:
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setWidth(std::max(size.width(), ItemWidth));
+        size.setHeight(size.height() + ItemSpacing);
         return size;
     }
 };

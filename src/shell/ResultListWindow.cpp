@@ -67,9 +67,6 @@ ResultListWindow::ResultListWindow(QWidget *owner, const Setup &setup)
     }
     setTabOrder(setup.search ? btnStampa : btnTrova, btnChiudi);
 
-    // Only Trova runs a find: Return in the find box just moves to it.
-    for (QPushButton *b : {btnTrova, btnStampa, btnChiudi})
-        b->setAutoDefault(false);
     connect(btnTrova, &QPushButton::clicked, this, &ResultListWindow::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &ResultListWindow::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &ResultListWindow::btnChiudiClick);
@@ -147,8 +144,6 @@ SearchWindow::SearchWindow(QWidget *owner, const Setup &setup, const QList<Filte
     lblConta = p.lblConta;
     lblAttendere = p.lblAttendere;
     lblMemory = p.lblMemory;
-    for (QPushButton *b : {btnAnnulla, btnCerca})
-        b->setAutoDefault(false);
     connect(btnCerca, &QPushButton::clicked, this, &SearchWindow::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &SearchWindow::btnAnnullaClick);
 }

@@ -1,0 +1,74 @@
+#pragma once
+// Driving the result list windows the way a user does: typing a find key,
+// Trova, a double click on a line.
+
+#include "shell/ResultListKit.h"
+#include "shell/ResultListWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace listtest {
+
+// A dialog shown by the modal fake is not yet the active window; a user's is.
+inline void activate(QWidget *dialog)
+{
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+}
+
+inline QStringList lines(const ResultListWindow *w) { return kit::resultLines(w->lstRecords); }
+
+// The first `width` characters of every line, trimmed: the names of the listed records.
+inline QStringList firstColumn(const ResultListWindow *w, int width)
+{
+    QStringList names;
+    for (const QString &line : lines(w))
+        names.append(line.left(width).trimmed());
+    return names;
+}
+
+inline QString selectedLine(const ResultListWindow *w)
+{
+    const int row = kit::selectedResultLine(w->lstRecords);
+    return row < 0 ? QString() : w->lstRecords->item(row)->text();
+}
+
+// Types the key and presses Return (which only moves to Trova), then Trova.
+inline void find(ResultListWindow *w, const QString &key)
+{
+    w->txtTrova->setFocus();
+    w->txtTrova->selectAll();
+    QTest::keyClicks(w->txtTrova, key);
+    QTest::keyClick(w->txtTrova, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->btnTrova));
+    QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+}
+
+inline void doubleClickRow(ResultListWindow *w, int row)
+{
+    QListWidget *list = w->lstRecords;
+    const QPoint at = list->visualItemRect(list->item(row)).topLeft() + QPoint(20, 4);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+inline void doubleClickLine(ResultListWindow *w, const QString &line)
+{
+    const int row = int(lines(w).indexOf(line));
+    QVERIFY2(row >= 0, qPrintable(line));
+    doubleClickRow(w, row);
+}
+
+// A double click on the list's empty part, with no line selected.
+inline void doubleClickNothing(ResultListWindow *w)
+{
+    w->lstRecords->clearSelection();
+    QTest::mouseDClick(w->lstRecords->viewport(), Qt::LeftButton, {},
+                       QPoint(20, w->lstRecords->viewport()->height() - 5));
+}
+
+} // namespace listtest
