@@ -4,6 +4,7 @@
 #include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
+#include "report/ListPrint.h"
 #include "shell/ResultListKit.h"
 #include "shell/WindowKit.h"
 
@@ -100,11 +101,7 @@ bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ResultListWindow::btnTrovaClick() { kit::findInResultList(this, lstRecords, txtTrova->text(), lastSearchKey()); }
 
-void ResultListWindow::btnStampaClick()
-{
-    // The list print lands with the report layer.
-    Q_UNUSED(m_printTitle);
-}
+void ResultListWindow::btnStampaClick() { report::printList(this, m_printTitle, kit::resultLines(lstRecords)); }
 
 void ResultListWindow::btnChiudiClick() { close(); }
 

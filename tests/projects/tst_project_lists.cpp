@@ -13,6 +13,7 @@
 #include "projects/ProgettiScaduti.h"
 #include "projects/Referti.h"
 #include "projects/TrovaProgetti.h"
+#include "report/ListPrint.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -30,6 +31,21 @@ namespace {
 
 struct Project
 {
+    Project(const QString &nameText, const QString &codeText, const QString &startText, const QString &dueText,
+            const QString &managerText = {}, const QString &contactText = {}, const QString &scopeText = {})
+        : name(nameText), code(codeText), start(startText), due(dueText), manager(managerText), contact(contactText),
+          scope(scopeText)
+    {
+    }
+    // Finished, or with `bytes` stored as the flag.
+    Project flagged(bool isFinished, const QByteArray &bytes = QByteArray()) const
+    {
+        Project p = *this;
+        p.finished = isFinished;
+        p.finishedBytes = bytes;
+        return p;
+    }
+
     QString name, code, start, due, manager, contact, scope;
     bool finished = false;
     QByteArray finishedBytes;  // set: stored as is instead of the flag
@@ -241,6 +257,39 @@ private slots:
         QCOMPARE(s->messages.count(), 0);
     }
 
+    void print_data()
+    {
+        QTest::addColumn<bool>("overdueList");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("search") << false << "Riepilogo progetti in archivio";
+        QTest::newRow("overdue") << true << "Riepilogo progetti non ultimati alla data di scadenza";
+    }
+    void print()
+    {
+        QFETCH(bool, overdueList);
+        QFETCH(QString, title);
+        writeArchive(archive(), {{"Beta", "1", "", "01/03/2014", "", "", {}}, {"alfa", "2", "", "01/03/2014", "", "", {}}});
+        FakePrinting printing;
+        const auto printIt = [&](ResultListWindow *w) {
+            // What the print gets: the title and the lines in list order.
+            const report::PreparedReport expected = report::prepareList(title, listtest::lines(w));
+            QCOMPARE(listtest::firstColumn(w, 40), (QStringList{"alfa", "Beta"}));
+            QTest::mouseClick(w->btnStampa, Qt::LeftButton);
+            QCOMPARE(printing.jobs.size(), 1);
+            QCOMPARE(printing.jobs.first().documentName, expected.name);
+            QCOMPARE(printing.jobs.first().pageCount(), 1);
+            QVERIFY(w->isVisible());
+        };
+        if (overdueList) {
+            withOverdue([&](TfrmProgettiScaduti *w) { printIt(w); });
+        } else {
+            withSearch([&](TfrmTrovaProgetti *w) {
+                QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+                printIt(w);
+            });
+        }
+    }
+
     void missingArchiveGivesEmptyList()
     {
         QVERIFY(!QFile::exists(archive()));
@@ -276,9 +325,8 @@ private slots:
     void doubleClickLoadsTheLaterTwinAndSaveRewritesIt()
     {
         Project twin{"Gemello", "G-1", "01/03/2014", "30/06/2014", "Neri", "999", QStringLiteral("Primo")};
-        Project later = twin;
+        Project later = twin.flagged(true);
         later.scope = QStringLiteral("Secondo");
-        later.finished = true;
         writeArchive(archive(), {twin, {"Altro", "X", "", "30/06/2014", "", "", {}}, later});
         const QByteArray before = pb::readFile(archive());
 
@@ -344,9 +392,9 @@ private slots:
                                                         {"Domani", "3", "", "16/03/2014", "", "", {}},
                                                         {"Anno scorso", "4", "", "31/12/2013", "", "", {}}}
                                       << QStringList{"Anno scorso", "Ieri"};
-        Project finished{"Finito", "5", "", "14/03/2014", "", "", {}, true};
-        Project oddFlag{"Segno strano", "6", "", "14/03/2014", "", "", {}, false, "no"};
-        Project paddedNo{"No con spazi", "7", "", "14/03/2014", "", "", {}, false, "No "};
+        const Project finished = Project("Finito", "5", "", "14/03/2014").flagged(true);
+        const Project oddFlag = Project("Segno strano", "6", "", "14/03/2014").flagged(false, "no");
+        const Project paddedNo = Project("No con spazi", "7", "", "14/03/2014").flagged(false, "No ");
         QTest::newRow("finished flag") << QList<Project>{finished, oddFlag, paddedNo} << QStringList{"No con spazi"};
         // A due date that is not a date leaves that project out, not the ones after it.
         QTest::newRow("damaged in the middle")
