@@ -20,6 +20,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -223,6 +224,30 @@ inline qint64 plainRead(const QString &path)
     return total;
 }
 
+// How every scan read before it read in blocks: one read call per record,
+// under one shared lock, the visitor handed each record in turn.
+template <typename Visit>
+void scanOneReadPerRecord(const QString &path, int recordSize, Visit visit)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
+        throw std::runtime_error("cannot open and lock the benchmark archive");
+    struct stat st;
+    ::fstat(fd, &st);
+    const qint64 count = st.st_size / recordSize;
+    std::vector<char> record(static_cast<size_t>(recordSize));
+    for (qint64 n = 1; n <= count; ++n) {
+        if (::pread(fd, record.data(), record.size(), off_t(n - 1) * recordSize) != recordSize)
+            throw std::runtime_error("short read in the benchmark archive");
+        visit(n, record.data());
+    }
+    ::close(fd);
+}
+
 // Bytes this process has read through read calls so far (rchar of /proc/self/io).
 inline qint64 bytesReadSoFar()
 {
@@ -233,6 +258,16 @@ inline qint64 bytesReadSoFar()
         if (key == "rchar:")
             return value;
     return -1;
+}
+
+// What reading /proc/self/io costs in bytes read, to leave it out.
+inline qint64 readingTheCount()
+{
+    static const qint64 cost = [] {
+        const qint64 a = bytesReadSoFar();
+        return bytesReadSoFar() - a;
+    }();
+    return cost;
 }
 
 inline qint64 statusKb(const char *key)
@@ -287,7 +322,7 @@ void besideFloor(benchmark::State &state, const QString &path, Work work)
         const Clock::time_point w0 = Clock::now();
         work();
         const double spent = seconds(Clock::now() - w0);
-        bytes = bytesReadSoFar() - before;
+        bytes = bytesReadSoFar() - before - readingTheCount();
         peakGrowth = std::max(peakGrowth, peakMemoryKb() - rss);
 
         state.SetIterationTime(spent);

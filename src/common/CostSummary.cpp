@@ -48,7 +48,12 @@ Totals Scan(const QString &archivePath, const Parameters &parameters,
 {
     Totals totals;
     RecordFile archive(archivePath, ProjectRecord::Size);
-    archive.scan([&](qint64, const char *record) {
+    // Of each project only the bytes of the fields the list shows and sums.
+    using R = ProjectRecord;
+    const std::vector<RecordFile::ByteRange> ranges = ProjectFieldRanges(
+        {R::Name, R::Scope, R::StartDate, R::DueDate, R::Progress, R::Manager, R::TotalPaid});
+    archive.scanRanges(ranges, [&](const RecordFile::RangedRecord &ranged) {
+        const char *record = ranged.data();
         if (!ScopeMatches(parameters.scopeKey, ProjectRecord::get(record, ProjectRecord::Scope)))
             return true;
         // A start date that is not a date lies in no interval; the projects

@@ -106,4 +106,13 @@ QString ProjectRecord::finishedText(const char *record)
     return get(record, Finished);
 }
 
+std::vector<RecordFile::ByteRange> ProjectFieldRanges(const QList<int> &fields)
+{
+    std::vector<RecordFile::ByteRange> ranges;
+    ranges.reserve(size_t(fields.size()));
+    for (int f : fields)
+        ranges.push_back({::fields[f].offset, ::fields[f].size});
+    return ranges;
+}
+
 QString YearArchivePath(const QString &year) { return ProgramFolder::file(year + QStringLiteral(".prg")); }

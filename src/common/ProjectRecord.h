@@ -2,7 +2,10 @@
 // One project of a yearly archive <yyyy>.prg: 62,681 bytes, 31 NUL-terminated
 // text fields back to back.
 
+#include "common/RecordFile.h"
+
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -45,6 +48,9 @@ public:
 private:
     std::vector<char> m_bytes;
 };
+
+// The byte ranges of these fields in a record, for a scan that reads only them.
+std::vector<RecordFile::ByteRange> ProjectFieldRanges(const QList<int> &fields);
 
 // The path of the year archive: <program folder><yyyy>.prg
 QString YearArchivePath(const QString &year);

@@ -12,6 +12,8 @@ private slots:
     void piecesAsTheLinesRead_data();
     void piecesAsTheLinesRead();
     void reusedForTheNextLine();
+    void findsTheLineLookedFor_data();
+    void findsTheLineLookedFor();
 };
 
 void TestLineBuilder::piecesAsTheLinesRead_data()
@@ -43,6 +45,7 @@ void TestLineBuilder::piecesAsTheLinesRead()
                              (width < 0 ? text : LeftStr(text + QString(width, QLatin1Char(' ')), quint16(width))) +
                              QStringLiteral("]");
     LineBuilder b;
+    b.lookFor(expected);  // never given up on the way to the line it builds
     b.append(u"[");
     if (width < 0)
         b.appendTrimmed(stored);
@@ -51,27 +54,61 @@ void TestLineBuilder::piecesAsTheLinesRead()
     b.append(u"]");
     CodePage::setCurrent(saved);
     QCOMPARE(b.line(), expected);
+    QVERIFY(b.isTarget());
 }
 
 void TestLineBuilder::reusedForTheNextLine()
 {
     LineBuilder b;
     b.append(u"  ");
-    const int from = b.size();
+    b.beginGroup();
     b.appendTrimmed("Rossi");
     b.append(u" ");
     b.appendTrimmed("Mario");
-    b.bring(from, 8);
+    b.bring(8);
     b.append(u"  Tel. ");
     QCOMPARE(b.line(), QStringLiteral("  Rossi Ma  Tel. "));
-    QCOMPARE(b.trimmedLine().toString(), QStringLiteral("Rossi Ma  Tel."));
     const QString kept = b.line();
     b.clear();
     b.appendTrimmed("Bianchi", 3);
     QCOMPARE(b.line(), QStringLiteral("Bia"));
     QCOMPARE(kept, QStringLiteral("  Rossi Ma  Tel. "));
-    b.clear();
-    QCOMPARE(b.trimmedLine().toString(), QString());
+}
+
+// A line looked for is found exactly where building it whole and comparing
+// it trimmed finds it, although lines that cannot be it are given up early.
+void TestLineBuilder::findsTheLineLookedFor_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("found");
+    // The line built below: "  " + "Rossi Mar" cut to 8 + "  Tel. " + "333" + blanks.
+    QTest::newRow("itself, trimmed") << "Rossi Ma  Tel. 333" << true;
+    QTest::newRow("another name") << "Rossi Mo  Tel. 333" << false;
+    QTest::newRow("only its start") << "Rossi Ma" << false;
+    QTest::newRow("more after it") << "Rossi Ma  Tel. 3334" << false;
+    QTest::newRow("another contact") << "Rossi Ma  Tel. 334" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestLineBuilder::findsTheLineLookedFor()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, found);
+    LineBuilder b;
+    b.lookFor(target);
+    for (int round = 0; round < 2; ++round) {
+        b.clear();
+        b.append(u"  ");
+        b.beginGroup();
+        b.appendTrimmed(" Rossi ");
+        b.append(u" ");
+        b.appendTrimmed("Mario");
+        b.bring(8);
+        b.append(u"  Tel. ");
+        b.appendTrimmed("333 \t");
+        b.append(u"   ");
+        QCOMPARE(b.isTarget(), found);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLineBuilder)
