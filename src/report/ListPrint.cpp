@@ -23,6 +23,7 @@ Template ListPrintTemplate()
     titolo.textColor = Qt::white;
     titolo.alignment = Qt::AlignCenter;
     titolo.text = QStringLiteral("Riepilogo");
+    titolo.allowExpressions = false;
     t.bands.append({QStringLiteral("ReportTitle"), BandKind::ReportTitle, 30.23624, false, {titolo}});
 
     ReportObject riepilogo;
@@ -31,6 +32,7 @@ Template ListPrintTemplate()
     riepilogo.fontFamily = QStringLiteral("Courier New");
     riepilogo.fontSize = 8;
     riepilogo.wordWrap = false;
+    riepilogo.allowExpressions = false;
     t.bands.append({QStringLiteral("MasterData"), BandKind::MasterData, 105.82684, true, {riepilogo}});
 
     ReportObject pagina;

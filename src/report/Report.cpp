@@ -74,7 +74,9 @@ private:
     {
         ReportObject placed = object;
         placed.rect = rect;
-        placed.text = expand(text ? *text : object.text, date, time);
+        placed.text = text ? *text : object.text;
+        if (object.allowExpressions)
+            placed.text = expand(placed.text, date, time);
         page().objects.append(placed);
     }
 
@@ -99,11 +101,16 @@ private:
         for (int i = 0; i < count; ++i)
             lines[i] = band.objects[i].kind == ObjectKind::Memo ? band.objects[i].lines() : QStringList();
 
+        // Lines beyond a memo's height still print: the band grows to hold them.
+        double extent = band.height;
+        for (int i = 0; i < count; ++i)
+            extent = std::max(extent, band.objects[i].rect.top() + lines[i].size() * band.objects[i].lineHeight());
+
         double from = 0;  // band offset where the current part begins
         for (;;) {
             const double room = area.bottom() - y;
-            const bool last = band.height - from <= room + Epsilon;
-            const double end = last ? band.height : from + room;
+            const bool last = extent - from <= room + Epsilon;
+            const double end = last ? extent : from + room;
             bool any = false;
             double nextFrom = end;
             for (int i = 0; i < count; ++i) {
@@ -141,8 +148,8 @@ private:
                     nextFrom = std::min(nextFrom, object.rect.top() + nextLine[i] * pitch);
             }
             if (last) {
-                page().bands.append({band.name, y, band.height - from});
-                y += band.height - from;
+                page().bands.append({band.name, y, extent - from});
+                y += extent - from;
                 return;
             }
             if (!any && !pageIsFresh()) {
@@ -150,7 +157,7 @@ private:
                 continue;
             }
             if (!any)  // not even one line fits on a whole page: give up on the rest
-                nextFrom = band.height;
+                nextFrom = extent;
             page().bands.append({band.name, y, room});
             startPage();
             from = std::max(nextFrom, from + Epsilon);

@@ -40,6 +40,9 @@ struct ReportObject
     QColor frame;  // invalid: no outline; the colour of a line
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    // [DATE] and [TIME] are expanded at prepare time; data put into a memo
+    // is printed as it is, brackets and all.
+    bool allowExpressions = true;
 
     QStringList lines() const;
     // Distance between the tops of two text lines, in template units.

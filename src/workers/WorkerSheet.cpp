@@ -133,7 +133,9 @@ report::Template WorkerSheetTemplate()
         page.append(rectangle(QStringLiteral("Shape%1").arg(shape), mmRect(1, top, 188, 4.6), QColor(), Qt::black));
         page.append(memo(QLatin1String(row.captionMemo), mmRect(2, top + 0.5, 37.8, 3.5), 7, left,
                          QString::fromUtf8(row.caption)));
-        page.append(memo(QLatin1String(row.valueMemo), mmRect(44, top + 0.5, 144, 3.5), 7, left, QString()));
+        ReportObject value = memo(QLatin1String(row.valueMemo), mmRect(44, top + 0.5, 144, 3.5), 7, left, QString());
+        value.allowExpressions = false;
+        page.append(value);
     }
     ReportObject divider;
     divider.kind = ObjectKind::Line;

@@ -164,6 +164,41 @@ private slots:
         QCOMPARE(onFirst, std::min(count, int((bottom - Top - 30.23624) / pitch)));
     }
 
+    // Brackets in the data are the data's own: only the footer's [DATE] is
+    // the printing date.
+    void dataPrintedAsItIs()
+    {
+        FixedClock clock(When);
+        const QStringList lines{"Progetto [DATE] [TIME]"};
+        const PreparedReport r = prepareList(QStringLiteral("Titolo [DATE]"), lines);
+        const PreparedPage &page = r.pages.first();
+        QCOMPARE(page.object("txtTitolo")->text, QStringLiteral("Titolo [DATE]"));
+        QCOMPARE(page.object("txtRiepilogo")->lines(), lines);
+        QCOMPARE(page.object("txtPagina")->text, QStringLiteral("Stampa eseguita in data 05/03/2026"));
+    }
+
+    // A line holding a line break prints as two: the body grows past the
+    // height computed from the line count instead of running off the page.
+    void lineBreaksInsideLinesStayOnThePage()
+    {
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines.append(QStringLiteral("riga %1\nseguito %1").arg(i));
+        const PreparedReport r = prepareList(QStringLiteral("t"), lines);
+        const double bottom = r.pageSize.height() - mm(10);
+        QStringList printed;
+        for (const PreparedPage &page : r.pages) {
+            for (const ReportObject &o : page.objects) {
+                QVERIFY2(o.rect.bottom() <= bottom + 0.001, qPrintable(o.name));
+                if (o.name == QLatin1String("txtRiepilogo"))
+                    printed += o.lines();
+            }
+        }
+        QCOMPARE(printed.size(), 120);
+        QCOMPARE(printed.last(), QStringLiteral("seguito 59"));
+        QVERIFY(r.pages.last().object("txtPagina"));
+    }
+
     void printedThroughTheDialog()
     {
         FixedClock clock(When);

@@ -258,8 +258,10 @@ private slots:
     void footerWithDateAndTime()
     {
         FixedClock clock(When);
+        editor->txtNote->setText(QStringLiteral("[DATE] [TIME]"));  // the worker's own text
         const PreparedPage page = prepareWorkerSheet(*editor).pages.first();
         QCOMPARE(page.object("txtCalce")->text, QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 09:30:15"));
+        QCOMPARE(page.object("txtNote")->text, QStringLiteral("[DATE] [TIME]"));
     }
 
     void dialogTexts_data()
