@@ -54,8 +54,9 @@ QString TotalText(double total);
 // ---- the printout ------------------------------------------------------------
 
 // The fonts of the printout, all Courier New: the title 14 bold underlined,
-// the list lines 10, the total and the interval 12 bold, the time of printing
-// 12 bold underlined.
+// the list lines 10 (smaller where the longest line would not fit the page's
+// width), the total and the interval 12 bold, the time of printing 12 bold
+// underlined.
 enum class PrintFont { Title, Line, Closing, ClosingUnderlined };
 
 struct PrintedText

@@ -40,6 +40,7 @@ QComboBox *addComboEdit(QWidget *parent, const QString &name, const QStringList 
     combo->setMaxVisibleItems(12);
     combo->lineEdit()->setMaxLength(maxLength);
     combo->setFont(verdana(14, true));
+    combo->lineEdit()->setFont(verdana(14, true));
     combo->setGeometry(geometry);
     combo->setCurrentIndex(-1);
     // No completion: a text pasted in stays as it is (GENNAIO is accepted
@@ -105,17 +106,17 @@ TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidge
                                                       QStringLiteral("Corvalume - Riepilogo costi"));
 
     kit::addPicture(container, QStringLiteral("imgTitolo"), QStringLiteral(":/pictures/avvio_tessera_riepilogo.svg"),
-                    QRect(40, 28, 120, 105));
+                    QRect(40, 34, 90, 79));
     lblInfo01 = kit::addLabel(container, QStringLiteral("lblInfo01"),
                               QStringLiteral("Questa applicazione consente di visualizzare lo storico dei versamenti "
                                              "effettuati in un anno solare indicando, all'occorrenza, l'ambito di"),
-                              QRect(180, 36, 790, 22), verdana(13), ink);
+                              QRect(146, 40, 830, 20), verdana(12), ink);
     Label1 = kit::addLabel(container, QStringLiteral("Label1"),
                            QStringLiteral("appartenenza dei progetti e specificando un intervallo di tempo."),
-                           QRect(180, 58, 790, 22), verdana(13), ink);
+                           QRect(146, 60, 830, 20), verdana(12), ink);
     lblInfo02 = kit::addLabel(container, QStringLiteral("lblInfo02"),
                               QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
-                              QRect(180, 94, 790, 22), verdana(13, true), ink);
+                              QRect(146, 94, 830, 22), verdana(12, true), ink);
 
     // Year and scope.
     QFrame *shpAnno = projectlook::addBox(container, QStringLiteral("shpAnno"), QRect(40, 150, 915, 170));
@@ -140,7 +141,7 @@ TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidge
     txtTipologia->setMaxLength(50);
 
     // The interval.
-    QFrame *shpIntervallo = projectlook::addBox(container, QStringLiteral("shpIntervallo"), QRect(40, 340, 915, 210));
+    QFrame *shpIntervallo = projectlook::addBox(container, QStringLiteral("shpIntervallo"), QRect(40, 340, 915, 190));
     lblCampo03 = kit::addLabel(shpIntervallo, QStringLiteral("lblCampo03"),
                                QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
                                QRect(24, 16, 870, 22), verdana(13), ink);
@@ -168,7 +169,7 @@ TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidge
     for (const End &e : ends) {
         e.group = kit::named(new QGroupBox(e.caption, shpIntervallo), QStringLiteral("grpData") + e.suffix);
         e.group->setFont(verdana(13, true));
-        e.group->setGeometry(e.left, 52, 424, 136);
+        e.group->setGeometry(e.left, 52, 424, 116);
         e.group->setStyleSheet(QStringLiteral("QGroupBox { color: #10243f; }"));
         e.titDay = addFieldTitle(e.group, QStringLiteral("titGiorno") + e.suffix, QStringLiteral("Giorno:"),
                                  QRect(20, 34, 90, 24));
@@ -188,17 +189,17 @@ TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidge
 
     lblAttendere = kit::addLabel(container, QStringLiteral("lblAttendere"),
                                  QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
-                                 QRect(40, 584, 520, 26), verdana(16), darkCyan);
+                                 QRect(40, 560, 520, 26), verdana(16), darkCyan);
     lblAttendere->hide();
 
     btnEsci = kit::named(new QPushButton(QStringLiteral("Esci"), container), QStringLiteral("btnEsci"));
     btnEsci->setFont(verdana(13));
-    btnEsci->setGeometry(615, 578, 120, 36);
+    btnEsci->setGeometry(615, 554, 120, 36);
     kit::setHandCursor(btnEsci);
     btnVisualizza = kit::named(new QPushButton(QStringLiteral("Visualizza riepilogo"), container),
                                QStringLiteral("btnVisualizza"));
     btnVisualizza->setFont(verdana(13));
-    btnVisualizza->setGeometry(755, 578, 200, 36);
+    btnVisualizza->setGeometry(755, 554, 200, 36);
     kit::setHandCursor(btnVisualizza);
 
     effAnno = kit::addFocusFrame(txtAnno, [this]() { txtAnnoChanged(); });

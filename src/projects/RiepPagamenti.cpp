@@ -251,14 +251,27 @@ void TfrmRiepPagamenti::printOneCopy(QPrinter &printer)
         QStringLiteral("Riepilogo costi - Ambito: ") + TrimText(titTipologia->text()), kit::resultLines(lstRecords),
         closing, H, height);
 
+    // A whole line at size 10 is wider than a landscape A4 page: the amount
+    // paid, at its end, would be cut off. The lines shrink until the longest
+    // one fits between the margins.
+    QFont lineFont = printFont(PrintFont::Line);
+    const QRect area(QPoint(200, 0), QPoint(width - 200, height - 200));
+    qreal widest = 0;
+    for (const CostSummary::PrintedText &t : texts) {
+        if (t.font == PrintFont::Line)
+            widest = qMax(widest, QFontMetricsF(lineFont, &printer).horizontalAdvance(t.text));
+    }
+    if (widest > area.width())
+        lineFont.setPointSizeF(std::floor(lineFont.pointSizeF() * area.width() / widest * 10) / 10);
+
     int page = 0;
     for (const CostSummary::PrintedText &t : texts) {
         while (page < t.page) {
             printer.newPage();
             ++page;
         }
-        painter.setFont(printFont(t.font));
-        painter.drawText(QRect(QPoint(200, t.y), QPoint(width - 200, height - 200)),
+        painter.setFont(t.font == PrintFont::Line ? lineFont : printFont(t.font));
+        painter.drawText(QRect(QPoint(area.left(), t.y), area.bottomRight()),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t.text);
     }
     painter.end();

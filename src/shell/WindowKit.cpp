@@ -270,13 +270,15 @@ QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
     QString name = control->objectName();
     if (name.startsWith(QLatin1String("txt")))
         name = name.mid(3);
-    auto *frame = new QFrame(control->parentWidget());
+    QPointer<QFrame> frame = new QFrame(control->parentWidget());
     frame->setObjectName(QStringLiteral("eff") + name);
     frame->setStyleSheet(QStringLiteral(
         "QFrame#%1 { background: #FFFF40; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, "
         "y2:1, stop:0 #FFFF00, stop:1 #FFFFFF); border-radius: 3px; }")
                              .arg(frame->objectName()));
     auto place = [frame, control]() {
+        if (!frame)
+            return;
         frame->setGeometry(control->geometry().adjusted(-4, -4, 4, 4));
         frame->stackUnder(control);
     };
@@ -291,7 +293,11 @@ QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
                     place();
                 break;
             case QEvent::FocusIn:
+                if (!frame)
+                    break;
                 FramedControl::of(control->window())->enter(control, [frame, onExit]() {
+                    if (!frame)
+                        return;
                     frame->hide();
                     if (onExit)
                         onExit();
@@ -306,6 +312,11 @@ QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
                 if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                     break;
                 if (control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
+                    break;
+                // The frame lies under its control and so goes first when
+                // their panel is taken down: a control that loses the focus
+                // as it is destroyed has nothing left to hide or normalise.
+                if (!frame)
                     break;
                 FramedControl::of(control->window())->left(control);
                 frame->hide();

@@ -534,6 +534,27 @@ private slots:
         QCOMPARE(s->messages.count(), 0);
     }
 
+    // Taken down while its find box still has the focus and shows its frame,
+    // the window goes quietly.
+    void deletedWithTheFocusInTheFindBox()
+    {
+        w->lblDataInizio->setText(QStringLiteral("01/03/2014"));
+        w->lblDataFine->setText(QStringLiteral("31/03/2014"));
+        w->lblFile->setText(archive());
+        auto *r = new TfrmRiepPagamenti(w);
+        r->show();
+        QApplication::setActiveWindow(r);
+        QVERIFY(QTest::qWaitForWindowActive(r));
+        r->txtTrova->setFocus();
+        QCOMPARE(QApplication::focusWidget(), r->txtTrova);
+        QVERIFY(r->effTrova->isVisible());
+        // Its panel taken down first, as happens when the window goes before
+        // the owner is active again: the find box is still the focus widget.
+        delete r->findChild<QWidget *>(QStringLiteral("panContainer"));
+        delete r;
+        QVERIFY(!w->lblAttendere->isVisible());
+    }
+
     void anEmptySummaryNeitherFindsNorPrints()
     {
         FakePrinting printing;
@@ -696,6 +717,19 @@ private slots:
             }
         }
         QVERIFY(tops.size() > 10);
+        // Every line whole on the page, its amount paid included.
+        static const QRegularExpression pageBox(QStringLiteral("<page width=\"([0-9.]+)\""));
+        const double pageWidth = pageBox.match(boxes).captured(1).toDouble();
+        QVERIFY(pageWidth > 800);
+        int amounts = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const auto m = it.next();
+            const QString xMax = m.captured(0).section(QStringLiteral("xMax=\""), 1).section(QLatin1Char('"'), 0, 0);
+            QVERIFY2(xMax.toDouble() < pageWidth, qPrintable(m.captured(4)));
+            if (m.captured(4) == QStringLiteral("versato:"))
+                ++amounts;
+        }
+        QCOMPARE(amounts, tops.size());
         QVERIFY(titleTop >= 0);
         const double step = tops.at(1) - tops.at(0);
         for (int i = 1; i < tops.size(); ++i)
