@@ -121,10 +121,12 @@ void TfrmMenuReferti::imgEsciClick() { close(); }
 
 void TfrmMenuReferti::closeEvent(QCloseEvent *event)
 {
+    event->accept();
+    if (kit::closedWhileHidden(this))
+        return;
     const QString destination = TrimText(lblMemory->text());
     if (destination == CallerTag::Avvio && frmAvvio)
         frmAvvio->show();
     else if (destination == CallerTag::Referti && frmReferti)
         frmReferti->show();
-    event->accept();
 }

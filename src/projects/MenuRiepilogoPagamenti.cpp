@@ -364,7 +364,7 @@ void TfrmMenuRiepilogoPagamenti::btnEsciClick() { close(); }
 
 void TfrmMenuRiepilogoPagamenti::closeEvent(QCloseEvent *event)
 {
-    if (frmAvvio)
-        frmAvvio->show();
     event->accept();
+    if (!kit::closedWhileHidden(this) && frmAvvio)
+        frmAvvio->show();
 }

@@ -401,9 +401,9 @@ void TfrmReferti::showEvent(QShowEvent *event)
 void TfrmReferti::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes are dropped without a question.
-    if (frmAvvio)
-        frmAvvio->show();
     event->accept();
+    if (!kit::closedWhileHidden(this) && frmAvvio)
+        frmAvvio->show();
 }
 
 void TfrmReferti::cmdEsciClick() { close(); }

@@ -120,7 +120,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent)
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    Startup::terminateApplication();
+    if (!kit::closedWhileHidden(this))
+        Startup::terminateApplication();
 }
 
 void TfrmAvvio::imgEsciClick() { Startup::terminateApplication(); }

@@ -106,6 +106,9 @@ void TfrmCambiaPassword::showEvent(QShowEvent *event)
 
 void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
 {
+    event->accept();
+    if (kit::closedWhileHidden(this))
+        return;
     frmPassword->txtPassword->clear();
     frmPassword->lblMemory->clear();
     frmPassword->show();
@@ -115,7 +118,6 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
     txtPasswordNew->clear();
     txtConferma->clear();
     lblMemory->clear();
-    event->accept();
 }
 
 void TfrmCambiaPassword::cmdEsciClick() { close(); }

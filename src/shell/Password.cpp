@@ -141,8 +141,9 @@ void TfrmPassword::btnCambiaPasswordClick()
 
 void TfrmPassword::closeEvent(QCloseEvent *event)
 {
-    // The login is the application's main window: closing it, however the
-    // close comes, ends the program.
+    // The login is the application's main window: closing it, from its Esci
+    // or its title bar, ends the program.
     event->accept();
-    Startup::terminateApplication();
+    if (!kit::closedWhileHidden(this))
+        Startup::terminateApplication();
 }

@@ -584,6 +584,8 @@ private:
 
 } // namespace
 
+bool closedWhileHidden(const QWidget *window) { return !window->isVisible(); }
+
 void setTypingLimit(QLineEdit *edit, int limit)
 {
     edit->setMaxLength(32767);

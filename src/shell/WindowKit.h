@@ -123,6 +123,11 @@ void onKeyRelease(QWidget *field, std::function<void()> handler);
 // when `upperCase`); the caret keeps its place in what remains.
 void trimOnKeyRelease(QLineEdit *edit, bool upperCase);
 
+// A close event reaches a hidden window too (the window system may deliver one
+// to a window it no longer shows). Such a close is no user closing the window:
+// its handler then hands the screen to no other window and ends nothing.
+bool closedWhileHidden(const QWidget *window);
+
 // Limits what the user types or pastes to `limit` characters. Unlike
 // QLineEdit::setMaxLength it never cuts a text set by code: a longer text
 // stays whole and can only be shortened by the user.

@@ -579,9 +579,9 @@ void TfrmIstruttori::closeEvent(QCloseEvent *event)
 {
     // Back to the start screen: shown first, then the editor hides (it is
     // never destroyed).
-    if (frmAvvio)
-        frmAvvio->show();
     event->accept();
+    if (!kit::closedWhileHidden(this) && frmAvvio)
+        frmAvvio->show();
 }
 
 // ---------------------------------------------------------------------------
