@@ -72,6 +72,11 @@ QPushButton *button(QWidget *panel, const char *name, const QString &text, const
     b->setGeometry(geometry);
     b->setFont(pixelFont(QStringLiteral("Verdana"), 12));
     setHandCursor(b);
+    // No button of a list window is the dialog's default, so Return in the
+    // list or an edit never closes or searches by itself; Return on a
+    // focused button runs that button, like Space.
+    b->setAutoDefault(false);
+    onReturn(b, [b]() { b->click(); }, true);
     return b;
 }
 
@@ -109,7 +114,6 @@ QListWidget *addResultList(QWidget *parent, const QRect &geometry)
     list->setUniformItemSizes(true);
     list->setItemDelegate(new WideItemDelegate(list));
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
     return list;
 }
 

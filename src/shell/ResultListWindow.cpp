@@ -25,9 +25,6 @@ QWidget *addPanel(QWidget *window, const QString &name)
     QWidget *panel = kit::addContainer(window, PanelSize, true, ClientSize);
     panel->setObjectName(name);
     panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F6F8; border: 1px solid #9DB3CC; "
-                                        "border-radius: 6px; }")
-                             .arg(name));
     return panel;
 }
 
@@ -43,6 +40,8 @@ ResultListWindow::ResultListWindow(QWidget *owner, const Setup &setup)
     kit::setupWindow(this, setup.caption, kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, Qt::black, Qt::white);
 
+    setStyleSheet(QStringLiteral("QWidget#panContainer, QWidget#panAvvio { background: #F4F6F8; "
+                                 "border: 1px solid #9DB3CC; border-radius: 6px; }"));
     m_listPanel = addPanel(this, QStringLiteral("panContainer"));
     panContainer = m_listPanel;
     const kit::ResultListPanel p = kit::buildResultListPanel(m_listPanel, setup.banner, setup.search);

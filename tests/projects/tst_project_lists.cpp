@@ -274,6 +274,10 @@ private slots:
             // What the print gets: the title and the lines in list order.
             const report::PreparedReport expected = report::prepareList(title, listtest::lines(w));
             QCOMPARE(listtest::firstColumn(w, 40), (QStringList{"alfa", "Beta"}));
+            // Return in the list is no way to print.
+            w->lstRecords->setFocus();
+            QTest::keyClick(w->lstRecords, Qt::Key_Return);
+            QCOMPARE(printing.jobs.size(), 0);
             QTest::mouseClick(w->btnStampa, Qt::LeftButton);
             QCOMPARE(printing.jobs.size(), 1);
             QCOMPARE(printing.jobs.first().documentName, expected.name);

@@ -37,15 +37,18 @@ inline QString selectedLine(const ResultListWindow *w)
     return row < 0 ? QString() : w->lstRecords->item(row)->text();
 }
 
-// Types the key and presses Return (which only moves to Trova), then Trova.
+// Types the key and presses Return, which only moves to Trova; Return
+// again runs Trova.
 inline void find(ResultListWindow *w, const QString &key)
 {
     w->txtTrova->setFocus();
     w->txtTrova->selectAll();
     QTest::keyClicks(w->txtTrova, key);
+    const QList<QListWidgetItem *> before = w->lstRecords->selectedItems();
     QTest::keyClick(w->txtTrova, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->btnTrova));
-    QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+    QCOMPARE(w->lstRecords->selectedItems(), before);
+    QTest::keyClick(w->btnTrova, Qt::Key_Return);
 }
 
 inline void doubleClickRow(ResultListWindow *w, int row)
