@@ -7,6 +7,7 @@
 // "Rossi Bianchi", not a field that ends in "Rossi". With no filter taking
 // part every record is listed.
 
+#include "common/FilterText.h"
 #include "common/TextRoutines.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ public:
     void add(int field, const QString &typed)
     {
         if (!TrimText(typed).isEmpty())
-            m_filters.append({field, LowerAscii(typed)});
+            m_filters.append({field, LowerAscii(typed), FilterText(typed)});
     }
     // How many filters take part.
     int count() const { return int(m_filters.size()); }
@@ -35,11 +36,34 @@ public:
         return true;
     }
 
+    // The same rule on the fields' stored bytes, which scans test without
+    // decoding: `storedBytes(field)` gives the field's bytes as stored
+    // (QByteArrayView), without its terminator or length byte.
+    template <typename StoredBytes>
+    bool matchesStored(StoredBytes &&storedBytes) const
+    {
+        for (const Filter &f : m_filters) {
+            if (!f.stored.occursIn(storedBytes(f.field)))
+                return false;
+        }
+        return true;
+    }
+
+    // The fields the taking-part filters look at.
+    QList<int> fields() const
+    {
+        QList<int> out;
+        for (const Filter &f : m_filters)
+            out.append(f.field);
+        return out;
+    }
+
 private:
     struct Filter
     {
         int field;
         QString key;
+        FilterText stored;
     };
     QList<Filter> m_filters;
 };

@@ -1,5 +1,7 @@
 #include "common/WorkerScans.h"
 
+#include "common/CodePage.h"
+#include "common/LineBuilder.h"
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 
@@ -9,13 +11,60 @@ namespace {
 
 using W = WorkerRecord;
 
-QString trimmed(const char *record, W::Field field) { return TrimText(W::get(record, field)); }
+void appendFullName(LineBuilder &b, const char *record, int width)
+{
+    b.beginGroup();
+    b.appendTrimmed(W::bytes(record, W::Surname));
+    b.append(u" ");
+    b.appendTrimmed(W::bytes(record, W::GivenName));
+    b.bring(width);
+}
 
-QString brought(const QString &text, int width) { return LeftStr(text + QString(width, QLatin1Char(' ')), width); }
+void buildWorkerListLine(LineBuilder &b, const char *record)
+{
+    b.clear();
+    appendFullName(b, record, 28);
+    b.append(u"  C.F. ");
+    b.appendTrimmed(W::bytes(record, W::TaxCode), 16);
+    b.append(u"  Mans. ");
+    b.appendTrimmed(W::bytes(record, W::Duty), 24);
+    b.append(u"  Tel. ");
+    b.appendTrimmed(W::bytes(record, W::PreferredContact), 14);
+    b.append(u"  Note: ");
+    b.appendTrimmed(W::bytes(record, W::Notes));
+}
 
-QString piece(const char *record, W::Field field, int width) { return brought(trimmed(record, field), width); }
+void buildRenewalListLine(LineBuilder &b, const char *record)
+{
+    b.clear();
+    appendFullName(b, record, 30);
+    b.append(u"  Tel. ");
+    b.appendTrimmed(W::bytes(record, W::PreferredContact), 12);
+    b.append(u"  Scad. ");
+    b.appendTrimmed(W::bytes(record, W::ContractEnd), 10);
+    b.append(u"  Tot. \u20AC ");
+    b.appendTrimmed(W::bytes(record, W::TotalPay), 12);
+    b.append(u"  Rata: \u20AC ");
+    b.appendTrimmed(W::bytes(record, W::InstalmentAmount), 12);
+    b.append(u"  Tipo: ");
+    b.appendTrimmed(W::bytes(record, W::ContractType));
+}
 
-QString fullName(const char *record) { return trimmed(record, W::Surname) + QLatin1Char(' ') + trimmed(record, W::GivenName); }
+// The line built in `b` and copied out at its size: `b` keeps its buffer.
+QString builtLine(LineBuilder &b, void (*build)(LineBuilder &, const char *), const char *record)
+{
+    build(b, record);
+    return QString(b.line().constData(), b.size());
+}
+
+// A field's stored text decoded into `buffer`, which is kept from one record
+// to the next.
+const QString &decoded(const char *record, W::Field field, QString &buffer)
+{
+    const QByteArrayView stored = W::bytes(record, field);
+    CodePage::decodeInto(stored.data(), int(stored.size()), buffer);
+    return buffer;
+}
 
 // A whole number: leading blanks, an optional sign, decimal digits, nothing after.
 std::optional<int> wholeNumber(const QString &text)
@@ -50,23 +99,22 @@ std::optional<int> wholeNumber(const QString &text)
 
 QString WorkerListLine(const char *record)
 {
-    return brought(fullName(record), 28) + QStringLiteral("  C.F. ") + piece(record, W::TaxCode, 16) +
-           QStringLiteral("  Mans. ") + piece(record, W::Duty, 24) + QStringLiteral("  Tel. ") +
-           piece(record, W::PreferredContact, 14) + QStringLiteral("  Note: ") + trimmed(record, W::Notes);
+    LineBuilder b;
+    return builtLine(b, buildWorkerListLine, record);
 }
 
 QString RenewalListLine(const char *record)
 {
-    return brought(fullName(record), 30) + QStringLiteral("  Tel. ") + piece(record, W::PreferredContact, 12) +
-           QStringLiteral("  Scad. ") + piece(record, W::ContractEnd, 10) + QStringLiteral("  Tot. \u20AC ") +
-           piece(record, W::TotalPay, 12) + QStringLiteral("  Rata: \u20AC ") + piece(record, W::InstalmentAmount, 12) +
-           QStringLiteral("  Tipo: ") + trimmed(record, W::ContractType);
+    LineBuilder b;
+    return builtLine(b, buildRenewalListLine, record);
 }
 
 std::optional<bool> RenewalRule(const char *record, const QDate &today)
 {
-    const std::optional<QDate> end = TextToDate(W::get(record, W::ContractEnd));
-    const std::optional<int> notice = wholeNumber(W::get(record, W::NoticeDays));
+    // Every record of the list comes through here: nothing is allocated for it.
+    thread_local QString endText, noticeText;
+    const std::optional<QDate> end = TextToDate(decoded(record, W::ContractEnd, endText));
+    const std::optional<int> notice = wholeNumber(decoded(record, W::NoticeDays, noticeText));
     if (!end || !notice)
         return std::nullopt;
     const QDate due = end->addDays(-qint64(*notice));
@@ -78,11 +126,11 @@ std::optional<bool> RenewalRule(const char *record, const QDate &today)
 QStringList SearchWorkerLines(const QString &archivePath, const FieldSearch &search)
 {
     QStringList lines;
+    LineBuilder built;
     RecordFile archive(archivePath, W::Size);
     archive.scan([&](qint64, const char *record) {
-        const auto fieldText = [record](int field) { return W::get(record, W::Field(field)); };
-        if (search.matches(fieldText))
-            lines.append(WorkerListLine(record));
+        if (search.matchesStored([record](int field) { return W::bytes(record, W::Field(field)); }))
+            lines.append(builtLine(built, buildWorkerListLine, record));
         return true;
     });
     return lines;
@@ -91,6 +139,7 @@ QStringList SearchWorkerLines(const QString &archivePath, const FieldSearch &sea
 QStringList RenewalLines(const QString &archivePath, const QDate &today)
 {
     QStringList lines;
+    LineBuilder built;
     try {
         RecordFile archive(archivePath, W::Size);
         archive.scan([&](qint64, const char *record) {
@@ -98,7 +147,7 @@ QStringList RenewalLines(const QString &archivePath, const QDate &today)
             // outside the program) leaves that one worker out, not the ones
             // after it.
             if (RenewalRule(record, today).value_or(false))
-                lines.append(RenewalListLine(record));
+                lines.append(builtLine(built, buildRenewalListLine, record));
             return true;
         });
     } catch (...) {
@@ -110,11 +159,19 @@ QStringList RenewalLines(const QString &archivePath, const QDate &today)
 void ForEachWorkerWithLine(const QString &archivePath, const QString &line, QString (*lineOf)(const char *),
                            const std::function<void(qint64 number, const WorkerRecord &record)> &load)
 {
+    // The two list lines are rebuilt in one reused buffer, so that the lookup
+    // allocates nothing per worker; any other line builder is called as it is.
+    void (*build)(LineBuilder &, const char *) = lineOf == WorkerListLine    ? buildWorkerListLine
+                                                 : lineOf == RenewalListLine ? buildRenewalListLine
+                                                                             : nullptr;
     const QString key = TrimText(line);
     WorkerRecord buffer;
+    LineBuilder rebuilt;
+    rebuilt.lookFor(key);
     RecordFile archive(archivePath, W::Size);
     archive.scan([&](qint64 n, const char *record) {
-        if (TrimText(lineOf(record)) == key) {
+        const bool same = build ? (build(rebuilt, record), rebuilt.isTarget()) : TrimText(lineOf(record)) == key;
+        if (same) {
             std::memcpy(buffer.data(), record, W::Size);
             load(n, buffer);
         }

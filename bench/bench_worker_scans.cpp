@@ -1,0 +1,119 @@
+// The worker lists over a registry of 50,000 workers (202 MB), each beside a
+// plain sequential read of the same file in the same run: the search with
+// two filters, the contracts-to-renew list and the double-click lookup of the
+// last worker. Run with a quarter of the registry as well, to show that
+// memory stays flat as the registry grows.
+
+#include "BenchArchives.h"
+
+#include "common/FieldSearch.h"
+#include "common/RecordFile.h"
+#include "common/WorkerScans.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr int Workers = 50000;
+
+struct Registry
+{
+    QTemporaryDir dir;
+    QString full, quarter;
+    QString lastLine;
+
+    Registry()
+    {
+        full = bench::writeArchive(dir, QStringLiteral("Dipendenti.pro"), Workers, WorkerRecord::Size, bench::makeWorker);
+        quarter = dir.filePath(QStringLiteral("Quarto.pro"));
+        QFile in(full), out(quarter);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot copy the benchmark registry");
+        out.write(in.read(qint64(Workers / 4) * WorkerRecord::Size));
+        WorkerRecord last;
+        RecordFile(full, WorkerRecord::Size).read(Workers, last.data());
+        lastLine = WorkerListLine(last.data());
+    }
+    const QString &path(const benchmark::State &state) const { return state.range(0) == Workers ? full : quarter; }
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+void PlainRead(benchmark::State &state)
+{
+    const QString &path = registry().path(state);
+    for (auto _ : state)
+        bench::plainRead(path);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+
+void WorkerSearchTwoFilters(benchmark::State &state)
+{
+    const QString &path = registry().path(state);
+    FieldSearch search;
+    search.add(WorkerRecord::Surname, QStringLiteral("ross"));
+    search.add(WorkerRecord::Duty, QStringLiteral("istrut"));
+    qsizetype listed = 0;
+    bench::besideFloor(state, path, [&] { listed = SearchWorkerLines(path, search).size(); });
+    state.counters["listed"] = double(listed);
+}
+
+// The search as it was first written: one read call per record, every
+// filter field decoded and lower-cased, every line built anew.
+void WorkerSearchTwoFiltersAsBefore(benchmark::State &state)
+{
+    const QString &path = registry().path(state);
+    FieldSearch search;
+    search.add(WorkerRecord::Surname, QStringLiteral("ross"));
+    search.add(WorkerRecord::Duty, QStringLiteral("istrut"));
+    qsizetype listed = 0;
+    bench::besideFloor(state, path, [&] {
+        QStringList lines;
+        bench::scanOneReadPerRecord(path, WorkerRecord::Size, [&](qint64, const char *record) {
+            if (search.matches([record](int f) { return WorkerRecord::get(record, WorkerRecord::Field(f)); }))
+                lines << WorkerListLine(record);
+        });
+        listed = lines.size();
+    });
+    state.counters["listed"] = double(listed);
+}
+
+void RenewalList(benchmark::State &state)
+{
+    const QString &path = registry().path(state);
+    const QDate today(2026, 6, 15);
+    qsizetype listed = 0;
+    bench::besideFloor(state, path, [&] { listed = RenewalLines(path, today).size(); });
+    state.counters["listed"] = double(listed);
+}
+
+void LookupOfTheLastWorker(benchmark::State &state)
+{
+    const QString &path = registry().path(state);
+    qint64 found = 0;
+    bench::besideFloor(state, path, [&] {
+        ForEachWorkerWithLine(path, registry().lastLine, WorkerListLine,
+                              [&](qint64 n, const WorkerRecord &) { found = n; });
+    });
+    if (found != state.range(0) && state.range(0) == Workers)
+        state.SkipWithError("the last worker was not found");
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(Workers / 4)->Arg(Workers)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(PlainRead)->Apply(sizes);
+BENCHMARK(WorkerSearchTwoFiltersAsBefore)->Apply(sizes)->UseManualTime()->Iterations(15);
+BENCHMARK(WorkerSearchTwoFilters)->Apply(sizes)->UseManualTime()->Iterations(15);
+BENCHMARK(RenewalList)->Apply(sizes)->UseManualTime()->Iterations(15);
+BENCHMARK(LookupOfTheLastWorker)->Apply(sizes)->UseManualTime()->Iterations(15);
+
+} // namespace
+
+BENCHMARK_MAIN();
