@@ -6,6 +6,8 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "projects/CreaRTF.h"
+#include "projects/ExpReferti.h"
 #include "projects/ProjectArchiveHelp.h"
 #include "projects/ProgettiScaduti.h"
 #include "projects/ProjectLook.h"
@@ -716,7 +718,17 @@ void TfrmReferti::impResponsabileClick()
         openPersonInChargeSearch(this);
 }
 
-// The export and the RTF sheet are not part of the program yet: their
-// buttons do nothing.
-void TfrmReferti::cmdStampaClick() {}
-void TfrmReferti::cmdEsportaClick() {}
+void TfrmReferti::cmdStampaClick()
+{
+    auto *sheet = new TfrmCreaRTF(this);
+    sheet->lblMemory->setText(CallerTag::Referti);
+    platform::showModal(sheet);
+    delete sheet;
+}
+
+void TfrmReferti::cmdEsportaClick()
+{
+    auto *exporter = new TfrmExpReferti(this);
+    platform::showModal(exporter);
+    delete exporter;
+}

@@ -17,6 +17,7 @@
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
 #include "workers/DaRinnovare.h"
+#include "workers/ExpIstruttori.h"
 #include "workers/Iban.h"
 #include "workers/PartitaIVA.h"
 #include "workers/StampaIstruttore.h"
@@ -206,7 +207,7 @@ const std::vector<ToolGroup> &toolGroups()
            &T::cmdUltimoClick}}},
         {&T::shpRiepiloghi, "shpRiepiloghi",
          {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
-           "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
+           "Esporta le schede in archivio in un file di Microsoft Excel.", &T::cmdEsportaClick},
           {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
            "Visualizza il riepilogo dei contratti in scadenza o scaduti.", &T::cmdScadutiClick}}},
         {&T::shpEsci, "shpEsci",
@@ -842,6 +843,13 @@ void TfrmIstruttori::cmdFileClick()
     dialog->txtDesc03->setText(TrimText(lblDesc03->text()));
     platform::showModal(dialog);
     delete dialog;
+}
+
+void TfrmIstruttori::cmdEsportaClick()
+{
+    auto *exporter = new TfrmExpIstruttori(this);
+    platform::showModal(exporter);
+    delete exporter;
 }
 
 void TfrmIstruttori::cmdGuidaClick() { TfrmGuida::ShowHelp(this, kHelpTitle, helpParagraphs()); }

@@ -161,6 +161,7 @@ public slots:
     void cmdAvantiClick();
     void cmdUltimoClick();
     void cmdScadutiClick();
+    void cmdEsportaClick();
     void cmdGuidaClick();
     void cmdEsciClick();
     void btnCodFiscClick();

@@ -1,0 +1,76 @@
+#include "common/ExportScans.h"
+
+#include "common/ProjectRecord.h"
+#include "common/RecordFile.h"
+#include "common/TextRoutines.h"
+#include "common/WorkerRecord.h"
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+// Opening creates a missing archive empty, as every archive operation does.
+ExportRows readRows(const QString &path, int recordSize,
+                    const std::function<QStringList(const char *record)> &cells)
+{
+    ExportRows result;
+    try {
+        const RecordFile archive(path, recordSize);
+        result.recordCount = archive.count();
+        if (result.recordCount == 0)
+            return result;
+        archive.scan([&](qint64 n, const char *record) {
+            QStringList row = cells(record);
+            row.prepend(QString::number(n));
+            result.rows.append(row);
+            return true;
+        });
+    } catch (const std::exception &) {
+        // The grid keeps what was read; the export window reports nothing.
+    }
+    return result;
+}
+
+} // namespace
+
+ExportRows ReadProjectExportRows(const QString &archivePath)
+{
+    using R = ProjectRecord;
+    static const R::Field fields[] = {
+        R::Name, R::Code, R::Scope, R::Summary, R::StartDate, R::DueDate, R::PlannedCost,
+        R::Progress, R::Manager, R::ManagerContact, R::Goals, R::OpenIssues, R::TeamSize,
+        R::TotalPaid,
+    };
+    return readRows(archivePath, R::Size, [](const char *record) {
+        QStringList cells;
+        cells.reserve(16);
+        for (const R::Field f : fields)
+            cells.append(TrimText(R::get(record, f)));
+        cells.append(TrimText(R::finishedText(record)));
+        return cells;
+    });
+}
+
+ExportRows ReadWorkerExportRows(const QString &archivePath)
+{
+    using W = WorkerRecord;
+    static const W::Field fields[] = {
+        W::TaxCode, W::BirthDate, W::BirthTown, W::VatNumber, W::Address, W::HomeTown,
+        W::PreferredContact, W::PhoneHome, W::PhoneMobile, W::Email, W::Category,
+        W::MainQualification, W::Availability, W::Iban, W::AccountHolder, W::PaymentMethod,
+        W::Equipment, W::DocumentType, W::DocumentNumber, W::DocumentIssuer,
+        W::DocumentIssueDate, W::DocumentExpiry, W::Duty, W::Notes,
+    };
+    return readRows(archivePath, W::Size, [](const char *record) {
+        QStringList cells;
+        cells.reserve(26);
+        // The grid keeps the blank between the two even when one is empty;
+        // the export trims the joined text.
+        cells.append(TrimText(W::get(record, W::Surname)) + QLatin1Char(' ')
+                     + TrimText(W::get(record, W::GivenName)));
+        for (const W::Field f : fields)
+            cells.append(TrimText(W::get(record, f)));
+        return cells;
+    });
+}

@@ -1,0 +1,120 @@
+#include "common/ProjectSheet.h"
+
+#include "common/CodePage.h"
+#include "common/DocumentFile.h"
+#include "common/TextRoutines.h"
+
+namespace {
+
+// Backslashes and braces in a value would be read as markup, and a bare
+// line break shows nothing in RTF: memo lines would run together.
+QString escaped(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        switch (c) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '{': out += QLatin1String("\\{"); break;
+        case '}': out += QLatin1String("\\}"); break;
+        case '\r':
+            if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1String("\\line ");
+            break;
+        case '\n':
+        case 0x2028:  // line and paragraph separators of rich text controls
+        case 0x2029: out += QLatin1String("\\line "); break;
+        default: out += QChar(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+namespace ProjectSheet {
+
+const QStringList &Labels()
+{
+    static const QStringList labels = {
+        QStringLiteral("Nome progetto:"),
+        QStringLiteral("Codice identificativo:"),
+        QStringLiteral("Ambito:"),
+        QStringLiteral("Descrizione sintetica:"),
+        QStringLiteral("Data inizio:"),
+        QStringLiteral("Data scadenza:"),
+        QStringLiteral("Costo preventivato:"),
+        QStringLiteral("Stato avanzamento:"),
+        QStringLiteral("Responsabile:"),
+        QStringLiteral("Recapito preferenziale:"),
+        QStringLiteral("Obiettivi finali:"),
+        QStringLiteral("Questioni in sospeso:"),
+        QStringLiteral("Fasi previste:"),
+        QStringLiteral("Membri del team e compiti assegnati:"),
+        QStringLiteral("Totale partecipanti:"),
+        QStringLiteral("Materiali e strumenti:"),
+        QStringLiteral("Tecniche di lavoro:"),
+        QStringLiteral("Compiti espletati:"),
+        QStringLiteral("Compiti da svolgere:"),
+        QStringLiteral("Elenco costi preventivati:"),
+        QStringLiteral("Pagamenti effettuati:"),
+        QStringLiteral("Pagamenti da effettuare:"),
+        QStringLiteral("Totale importi versati alla data attuale:"),
+        QStringLiteral("Annotazioni:"),
+    };
+    return labels;
+}
+
+int FontCharset(int codePage)
+{
+    // A reader decodes a font's text by the font's charset, not by \ansicpg:
+    // both must name the page the bytes are in.
+    switch (codePage) {
+    case 874: return 222;
+    case 932: return 128;
+    case 936: return 134;
+    case 949: return 129;
+    case 950: return 136;
+    case 1250: return 238;
+    case 1251: return 204;
+    case 1253: return 161;
+    case 1254: return 162;
+    case 1255: return 177;
+    case 1256: return 178;
+    case 1257: return 186;
+    case 1258: return 163;
+    default: return 0;
+    }
+}
+
+void Write(const QString &path, const QStringList &values)
+{
+    const int page = CodePage::current();
+    DocumentFile file(path);
+    file.write(QStringLiteral("{\\rtf1\\ansi\\ansicpg") + QString::number(page)
+               + QStringLiteral("\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset")
+               + QString::number(FontCharset(page))
+               + QStringLiteral(" Verdana;}{\\f1\\fnil Verdana;}}"));
+    file.write(QStringLiteral("{\\colortbl ;\\red0\\green0\\blue0;}"));
+    file.write(QStringLiteral("\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs24 SCHEDA RIEPILOGATIVA PROGETTO\\f1\\fs16"));
+    file.write(QStringLiteral("\\par \\fs24 ") + QString(48, QLatin1Char('_')));
+    file.write(QStringLiteral("\\par"));
+
+    const QStringList &labels = Labels();
+    for (int i = 0; i < FieldCount; ++i) {
+        const QString prefix = i == 0
+            ? QStringLiteral("\\par \\pard\\f0\\fs20 ") + labels.at(i) + QStringLiteral("\\b0\\f1  \\f0 ")
+            : QStringLiteral("\\par \\b ") + labels.at(i) + QStringLiteral("\\b0\\f1  \\f0 ");
+        QString piece = prefix + escaped(TrimText(values.value(i)));
+        if (i == FieldCount - 1)
+            piece += QStringLiteral("\\b");
+        file.write(piece);
+        file.write(QStringLiteral("\\par"));
+    }
+    file.write(QStringLiteral("\\par }"));
+    file.close();
+}
+
+} // namespace ProjectSheet

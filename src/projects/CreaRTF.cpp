@@ -1,0 +1,145 @@
+#include "projects/CreaRTF.h"
+
+#include "common/CallerTags.h"
+#include "common/DocumentFile.h"
+#include "common/ProgramFolder.h"
+#include "common/ProjectSheet.h"
+#include "common/TextRoutines.h"
+#include "platform/Messages.h"
+#include "projects/Referti.h"
+#include "shell/Globals.h"
+#include "shell/OpenURL.h"
+#include "shell/WindowKit.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace {
+
+const QSize ClientSize(377, 292);
+const QSize PanelSize(377, 292);
+
+QString controlText(const QWidget *control)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return memo->toPlainText();
+    return QString();
+}
+
+QFont verdana(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+QStringList ProjectSheetValues()
+{
+    const TfrmReferti *e = frmReferti;
+    const QWidget *controls[ProjectSheet::FieldCount] = {
+        e->txtNome,      e->txtCodice,    e->txtAmbito,    e->txtDescrizione, e->txtDataInizio,
+        e->txtDataScade, e->txtCostoPrev, e->txtStato,     e->txtResponsabile, e->txtRecapito,
+        e->txtObiettivi, e->txtQuestioni, e->txtFasi,      e->txtMembri,      e->txtTotMembri,
+        e->txtMateriali, e->txtTecniche,  e->txtEspletate, e->txtSvolgere,    e->txtCosti,
+        e->txtEffettuati, e->txtEffettuare, e->txtTotCosti, e->txtAnnotazioni,
+    };
+    QStringList values;
+    for (const QWidget *control : controls)
+        values.append(TrimText(controlText(control)));
+    return values;
+}
+
+void subRiepilogo(QWidget *owner)
+{
+    if (!platform::confirm(owner, QStringLiteral("Questa procedura esporterà la scheda del progetto corrente "
+                                                 "in un documento in formato RTF.\r\n\r\n"
+                                                 "Si conferma la creazione del file?")))
+        return;
+    const QString path = ProgramFolder::file(QStringLiteral("Scheda_Progetto.rtf"));
+    try {
+        ProjectSheet::Write(path, ProjectSheetValues());
+        if (platform::confirm(owner, QStringLiteral("Il file RTF è stato creato con successo.\r\n\r\n"
+                                                    "Si vuole aprire il documento?")))
+            TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+    } catch (const std::exception &) {
+        platform::plain(owner, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                              "Accertarsi che il documento non sia già aperto."));
+    }
+}
+
+TfrmCreaRTF::TfrmCreaRTF(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmCreaRTF"));
+    kit::setupWindow(this, QStringLiteral("Esporta scheda in RTF"), kit::Placement::OwnerCentre);
+    kit::setGradientBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    panContainer = kit::addContainer(this, PanelSize, false, ClientSize);
+
+    shpSfondo = kit::addRectangle(panContainer, QStringLiteral("shpSfondo"), QRect(18, 16, 340, 207), Qt::white,
+                                  QColor(0x9D, 0xB3, 0xCC));
+    imgEsporta01 = kit::addPicture(panContainer, QStringLiteral("imgEsporta01"),
+                                   QStringLiteral(":/pictures/rtf_scheda.svg"), QRect(34, 38, 48, 48));
+    imgEsporta02 = kit::addPicture(panContainer, QStringLiteral("imgEsporta02"),
+                                   QStringLiteral(":/pictures/esporta_mano.svg"), QRect(38, 98, 40, 40));
+    imgEsporta03 = kit::addPicture(panContainer, QStringLiteral("imgEsporta03"),
+                                   QStringLiteral(":/pictures/progetti_stampa.svg"), QRect(34, 150, 48, 48));
+
+    struct Line
+    {
+        QLabel *TfrmCreaRTF::*member;
+        const char *name;
+        const char *text;
+        int top;
+    };
+    // Read from the top: 02, 01, 03, then the separator, then 04, 05, 06.
+    const Line lines[] = {
+        {&TfrmCreaRTF::lblInfo02, "lblInfo02", "Fare clic sul pulsante in calce", 34},
+        {&TfrmCreaRTF::lblInfo01, "lblInfo01", "per esportare la scheda", 54},
+        {&TfrmCreaRTF::lblInfo03, "lblInfo03", "in un documento RTF.", 74},
+        {&TfrmCreaRTF::lblInfo04, "lblInfo04", "Il testo del documento potrà quindi", 128},
+        {&TfrmCreaRTF::lblInfo05, "lblInfo05", "essere personalizzato prima di", 148},
+        {&TfrmCreaRTF::lblInfo06, "lblInfo06", "procedere alla stampa su carta.", 168},
+    };
+    for (const Line &line : lines) {
+        this->*line.member = kit::addLabel(panContainer, QString::fromLatin1(line.name),
+                                           QString::fromUtf8(line.text), QRect(96, line.top, 256, 18),
+                                           verdana(12));
+    }
+    shpSepara = kit::addRectangle(panContainer, QStringLiteral("shpSepara"), QRect(96, 106, 247, 4),
+                                  QColor(0x70, 0x80, 0x90));
+
+    btnAnnulla = kit::named(new QPushButton(QStringLiteral("Annulla"), panContainer), QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(36, 244, 145, 28);
+    btnStampa = kit::named(new QPushButton(QStringLiteral("Esporta e stampa"), panContainer),
+                           QStringLiteral("btnStampa"));
+    btnStampa->setGeometry(196, 244, 145, 28);
+    for (QPushButton *button : {btnAnnulla, btnStampa}) {
+        button->setFont(verdana(12));
+        kit::setHandCursor(button);
+    }
+    setTabOrder(btnAnnulla, btnStampa);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCreaRTF::btnAnnullaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmCreaRTF::btnStampaClick);
+
+    lblMemory = kit::named(new QLabel(this), QStringLiteral("lblMemory"));
+    lblMemory->hide();
+    btnAnnulla->setFocus();
+}
+
+void TfrmCreaRTF::btnAnnullaClick() { close(); }
+
+void TfrmCreaRTF::btnStampaClick()
+{
+    if (TrimText(lblMemory->text()) != CallerTag::Referti)
+        return;
+    subRiepilogo(this);
+    close();
+}

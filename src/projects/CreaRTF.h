@@ -1,0 +1,44 @@
+#pragma once
+// The RTF sheet dialog: writes the project on screen in the project editor,
+// unsaved edits included, as Scheda_Progetto.rtf in the program folder and
+// offers to open it, so the user can adapt the text before printing it.
+
+#include <QDialog>
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The 24 values of the sheet, from the project editor's controls as they
+// stand, in the sheet's field order.
+QStringList ProjectSheetValues();
+// Asks, writes the sheet from the project editor, reports and offers to open it.
+void subRiepilogo(QWidget *owner);
+
+class TfrmCreaRTF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmCreaRTF(QWidget *owner = nullptr);
+
+    QWidget *panContainer = nullptr;
+    QFrame *shpSfondo = nullptr;
+    QFrame *shpSepara = nullptr;
+    QLabel *imgEsporta01 = nullptr;
+    QLabel *imgEsporta02 = nullptr;
+    QLabel *imgEsporta03 = nullptr;
+    QLabel *lblInfo01 = nullptr;
+    QLabel *lblInfo02 = nullptr;
+    QLabel *lblInfo03 = nullptr;
+    QLabel *lblInfo04 = nullptr;
+    QLabel *lblInfo05 = nullptr;
+    QLabel *lblInfo06 = nullptr;
+    QPushButton *btnAnnulla = nullptr;
+    QPushButton *btnStampa = nullptr;
+    QLabel *lblMemory = nullptr;  // hidden: the caller tag
+
+public slots:
+    void btnAnnullaClick();
+    void btnStampaClick();
+};

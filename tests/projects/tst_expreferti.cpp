@@ -1,0 +1,285 @@
+// The project export: the grid filled from the year archive the editor has
+// open, typing only where allowed and never into the archive, and the
+// document written as Progetti.xls with its questions, opener and failure.
+
+#include "ProjectBytes.h"
+#include "projects/ExpReferti.h"
+#include "projects/Referti.h"
+#include "shell/Globals.h"
+#include "shell/Guida.h"
+#include "shell/Startup.h"
+#include "support/ExportTestSupport.h"
+#include "support/Fakes.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace exporttest;
+namespace pb = projectbytes;
+
+namespace {
+
+// Three projects: blanks around a name, markup characters, a finished flag
+// "Sì" (53 EC), a line break inside a field.
+QByteArray threeProjects()
+{
+    return pb::record({{pb::Name, "  Alfa  "}, {pb::Code, "A-01"}, {pb::Scope, "Ricerca"},
+                       {pb::Summary, "Uno <due> & tre"}, {pb::StartDate, "01/02/2014"},
+                       {pb::DueDate, "31/12/2014"}, {pb::PlannedCost, "1500,00"}, {pb::Progress, "In corso"},
+                       {pb::Manager, "Rossi Mario"}, {pb::ManagerContact, "0612345678"},
+                       {pb::Goals, "Obiettivo"}, {pb::TeamSize, "3"}, {pb::TotalPaid, "0,00"},
+                       {pb::Finished, QByteArray("\x53\xEC", 2)}, {pb::Notes, "non esportate"}})
+           + pb::record({{pb::Name, "Beta"}, {pb::Code, "007"}, {pb::Scope, "Sviluppo"},
+                         {pb::PlannedCost, "0,00"}, {pb::Manager, "Neri"}, {pb::Finished, "No"}})
+           + pb::record({{pb::Name, "Gamma"}, {pb::OpenIssues, "riga1\r\nriga2\r\n"}, {pb::Finished, "No"}});
+}
+
+} // namespace
+
+class tst_ExpReferti : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<FakeMessages> messages;
+    std::unique_ptr<FakeOpener> opener;
+    TfrmReferti *editor = nullptr;
+
+    QString archive() const { return folder->file(QStringLiteral("2014.prg")); }
+    QString document() const { return folder->file(QStringLiteral("Progetti.xls")); }
+    static QByteArray golden(const QString &name) { return readFile(QFINDTESTDATA("../data/" + name)); }
+
+    std::unique_ptr<TfrmExpReferti> openWindow()
+    {
+        auto window = std::make_unique<TfrmExpReferti>(editor);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return window;
+    }
+
+private slots:
+    void initTestCase() { Startup::initProcess(); }
+
+    void init()
+    {
+        folder = std::make_unique<TempProgramFolder>();
+        messages = std::make_unique<FakeMessages>();
+        opener = std::make_unique<FakeOpener>();
+        editor = new TfrmReferti;
+        frmReferti = editor;
+        // The editor keeps the path with blanks around it as the year chooser wrote it.
+        editor->lblFile->setText(QLatin1Char(' ') + archive() + QLatin1Char(' '));
+    }
+
+    void cleanup()
+    {
+        delete editor;
+        editor = nullptr;
+        frmReferti = nullptr;
+        opener.reset();
+        messages.reset();
+        folder.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left visible")));
+    }
+
+    void windowAndGrid()
+    {
+        auto window = openWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral(" Esporta archivio progetti in Microsoft Excel"));
+        QCOMPARE(window->size(), QSize(862, 560));
+        QCOMPARE(window->panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        const QStringList headers{"N.", "Nome progetto", "Codice identificativo", "Ambito", "Descrizione sintetica",
+                                  "Data inizio", "Data scadenza", "Costo preventivato", "Stato avanzamento",
+                                  "Responsabile", "Recapito preferenziale", "Obiettivi finali",
+                                  "Questioni in sospeso", "Totale membri", "Totale versato", "Progetto terminato"};
+        const int widths[] = {60, 250, 200, 250, 250, 150, 150, 150, 250, 250, 200, 300, 300, 150, 150, 120};
+        QAbstractItemModel *model = window->grdRecords->model();
+        QCOMPARE(model->columnCount(), headers.size());
+        for (int c = 0; c < headers.size(); ++c) {
+            QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), headers.at(c));
+            QCOMPARE(window->grdRecords->columnWidth(c), widths[c]);
+        }
+        QCOMPARE(window->grdRecords->verticalHeader()->defaultSectionSize(), 21);
+        QVERIFY(window->grdRecords->alternatingRowColors());
+    }
+
+    // A missing archive is created empty; the grid keeps its 10 empty rows
+    // and they are what the export writes.
+    void emptyArchiveExportsTenEmptyRows()
+    {
+        auto window = openWindow();
+        QVERIFY(QFile::exists(archive()));
+        QCOMPARE(QFileInfo(archive()).size(), 0);
+        QCOMPARE(window->rowCount(), 10);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 16; ++c)
+                QCOMPARE(window->cellText(r, c), QString());
+
+        window->cmdEsporta->click();
+        QCOMPARE(messages->count(), 2);
+        QCOMPARE(messages->messages.at(0).kind, platform::MessageKind::Confirmation);
+        QCOMPARE(messages->messages.at(0).text, FirstQuestion);
+        QCOMPARE(messages->messages.at(1).kind, platform::MessageKind::Confirmation);
+        QCOMPARE(messages->messages.at(1).text, SecondQuestion);
+        QCOMPARE(readFile(document()), golden(QStringLiteral("progetti_vuoto.xls")));
+        QCOMPARE(opener->targets, QStringList{document()});
+        QVERIFY(window->isVisible());
+    }
+
+    // Three records fill three numbered rows, trimmed; typing reaches the
+    // document in the columns that take it and never the archive.
+    void threeRecordsWithTyping()
+    {
+        QVERIFY(writeFile(archive(), threeProjects()));
+        auto window = openWindow();
+        QCOMPARE(window->rowCount(), 3);
+        const QStringList first{"1", "Alfa", "A-01", "Ricerca", "Uno <due> & tre", "01/02/2014", "31/12/2014",
+                                "1500,00", "In corso", "Rossi Mario", "0612345678", "Obiettivo", "", "3", "0,00",
+                                QStringLiteral("Sì")};
+        for (int c = 0; c < 16; ++c)
+            QCOMPARE(window->cellText(0, c), first.at(c));
+        QCOMPARE(window->cellText(1, 0), QStringLiteral("2"));
+        QCOMPARE(window->cellText(2, 0), QStringLiteral("3"));
+        QCOMPARE(window->cellText(2, 12), QStringLiteral("riga1\r\nriga2"));
+
+        // Columns N., Ambito, Descrizione sintetica and the two dates take no typing.
+        for (int column : {0, 3, 4, 5, 6}) {
+            const QString before = window->cellText(0, column);
+            QVERIFY2(!typeIntoCell(*window, 0, column, QStringLiteral("x")), qPrintable(QString::number(column)));
+            QCOMPARE(window->cellText(0, column), before);
+        }
+        // A character the code page lacks is exported as "?".
+        QVERIFY(typeIntoCell(*window, 1, 9, QStringLiteral("Ωmega Rossi")));
+        QCOMPARE(window->cellText(1, 9), QStringLiteral("Ωmega Rossi"));
+
+        window->cmdEsporta->click();
+        QCOMPARE(readFile(document()), golden(QStringLiteral("progetti_tre.xls")));
+        QCOMPARE(readFile(archive()), threeProjects());
+
+        // A second export from the same window writes the same bytes.
+        QVERIFY(QFile::remove(document()));
+        window->cmdEsporta->click();
+        QCOMPARE(readFile(document()), golden(QStringLiteral("progetti_tre.xls")));
+    }
+
+    // A cell still being typed in when Esporta is clicked is exported as typed.
+    void openCellEditorIsExported()
+    {
+        QVERIFY(writeFile(archive(), threeProjects()));
+        auto window = openWindow();
+        QVERIFY(typeIntoCell(*window, 0, 1, QStringLiteral("Nuovo nome"), false));
+        window->cmdEsporta->click();
+        QVERIFY(readFile(document()).contains("<td style=\"text-align: left;\" sdnum=\"1040;0;@\">Nuovo nome</td>"));
+        QCOMPARE(readFile(archive()), threeProjects());
+    }
+
+    void questionsAnsweredNo_data()
+    {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("no to exporting") << QList<bool>{false} << false << 1;
+        QTest::newRow("no to opening") << QList<bool>{true, false} << true << 2;
+    }
+
+    void questionsAnsweredNo()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, written);
+        QFETCH(int, questions);
+        QVERIFY(writeFile(document(), "vecchio"));
+        auto window = openWindow();
+        messages->answers = answers;
+        window->cmdEsporta->click();
+        QCOMPARE(messages->count(), questions);
+        QCOMPARE(readFile(document()) == "vecchio", !written);
+        QCOMPARE(readFile(document()) == golden(QStringLiteral("progetti_vuoto.xls")), written);
+        QVERIFY(opener->targets.isEmpty());
+        QVERIFY(window->isVisible());
+    }
+
+    // The document cannot be created (a folder stands in its place).
+    void failureMessage()
+    {
+        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("Progetti.xls")));
+        auto window = openWindow();
+        window->cmdEsporta->click();
+        QCOMPARE(messages->count(), 2);
+        QCOMPARE(messages->last().kind, platform::MessageKind::Plain);
+        QCOMPARE(messages->last().text, Failure);
+        QVERIFY(opener->targets.isEmpty());
+        QVERIFY(window->isVisible());
+    }
+
+    // An archive that cannot be read leaves the grid as it was, silently.
+    void unreadableArchiveIsSilent()
+    {
+        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("2014.prg")));
+        auto window = openWindow();
+        QCOMPARE(window->rowCount(), 10);
+        QCOMPARE(messages->count(), 0);
+    }
+
+    void hintsAndHelp()
+    {
+        auto window = openWindow();
+        auto hover = [](QWidget *w) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &move);
+        };
+        hover(window->cmdEsporta);
+        QCOMPARE(window->panInfo->text(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        hover(window->grdRecords->viewport());
+        QCOMPARE(window->panInfo->text(), QString());
+        hover(window->cmdGuida);
+        QCOMPARE(window->panInfo->text(), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+        hover(window->shpSfondo);
+        QCOMPARE(window->panInfo->text(), QString());
+        hover(window->cmdEsci);
+        QCOMPARE(window->panInfo->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
+
+        FakeModal modal;
+        QString title, text;
+        modal.on(QStringLiteral("TfrmGuida"), [&](QDialog *d) {
+            auto *help = static_cast<TfrmGuida *>(d);
+            title = help->lblTitolo->text();
+            text = help->txtGuida->toPlainText();
+        });
+        window->cmdGuida->click();
+        QCOMPARE(title, QStringLiteral("Esportazione archivio progetti in Microsoft Excel."));
+        QVERIFY(text.startsWith(QStringLiteral("Il pulsante Esporta archivio consente di esportare l'archivio "
+                                               "annuale dei progetti")));
+        QVERIFY(text.contains(QStringLiteral("crea in tempo reale un file in formato .XLS contenente")));
+        QVERIFY(text.endsWith(QStringLiteral("assegnandogli un nome qualsiasi.")));
+
+        window->cmdEsci->click();
+        QVERIFY(!window->isVisible());
+    }
+
+    // The editor's export button opens the window over the editor's archive.
+    void openedFromTheEditor()
+    {
+        QVERIFY(writeFile(archive(), threeProjects()));
+        FakeModal modal;
+        int rows = -1;
+        modal.on(QStringLiteral("TfrmExpReferti"), [&](QDialog *d) {
+            auto *window = static_cast<TfrmExpReferti *>(d);
+            rows = window->rowCount();
+            window->cmdEsciClick();
+        });
+        editor->cmdEsporta->click();
+        QCOMPARE(modal.shown, QStringList{QStringLiteral("TfrmExpReferti")});
+        QCOMPARE(rows, 3);
+    }
+};
+
+QTEST_MAIN(tst_ExpReferti)
+#include "tst_expreferti.moc"
