@@ -36,7 +36,7 @@ QString SpreadsheetCharset(int codePage)
     switch (codePage) {
     case 932: return QStringLiteral("shift_jis");
     case 936: return QStringLiteral("gbk");
-    case 949: return QStringLiteral("euc-kr");
+    case 949: return QStringLiteral("ks_c_5601-1987");
     case 950: return QStringLiteral("big5");
     default: return QStringLiteral("windows-") + QString::number(codePage);
     }

@@ -1,0 +1,130 @@
+// The two document writers on their own: what follows the code page, line
+// breaks inside values, and failures that leave the beginning of a document.
+
+#include "common/DocumentFile.h"
+#include "common/ProjectSheet.h"
+#include "common/SpreadsheetExportDocument.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeSpreadsheet(const QString &path, const QList<QStringList> &rows)
+{
+    WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{QStringLiteral("Uno"), 100}, {QStringLiteral("Due"), 120}},
+                                   rows.size(), [&](int r, int c) { return rows.at(r).at(c); });
+}
+
+QStringList sheetValues(const QString &first, const QString &last)
+{
+    QStringList values(ProjectSheet::FieldCount);
+    values.first() = first;
+    values.last() = last;
+    return values;
+}
+
+} // namespace
+
+class tst_ExportDocuments : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+private slots:
+    // The declared charset and the RTF font charset name the page the bytes
+    // are written in; Windows-1252 keeps the bytes the Italian program writes.
+    void declarationsFollowTheCodePage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("rtfFont");
+        QTest::newRow("1252") << 1252 << QStringLiteral("Sì €") << QByteArray("S\xEC \x80") << QByteArray("windows-1252")
+                              << QByteArray("\\ansicpg1252\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset0 ");
+        QTest::newRow("1251") << 1251 << QStringLiteral("Привет") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2")
+                              << QByteArray("windows-1251")
+                              << QByteArray("\\ansicpg1251\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset204 ");
+        QTest::newRow("1253") << 1253 << QStringLiteral("Ωμέγα") << QByteArray("\xD9\xEC\xDD\xE3\xE1")
+                              << QByteArray("windows-1253")
+                              << QByteArray("\\ansicpg1253\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset161 ");
+        QTest::newRow("932") << 932 << QStringLiteral("日本") << QByteArray("\x93\xFA\x96\x7B")
+                             << QByteArray("shift_jis")
+                             << QByteArray("\\ansicpg932\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset128 ");
+    }
+
+    void declarationsFollowTheCodePage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, rtfFont);
+        ScopedCodePage codePage(page);
+
+        writeSpreadsheet(path("a.xls"), {{value, QStringLiteral("x")}});
+        const QByteArray xls = readFile(path("a.xls"));
+        QVERIFY(xls.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">"));
+        QVERIFY(xls.contains("<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + bytes + "</td>"));
+
+        ProjectSheet::Write(path("a.rtf"), sheetValues(value, QString()));
+        const QByteArray rtf = readFile(path("a.rtf"));
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi" + rtfFont + "Verdana;}{\\f1\\fnil Verdana;}}"));
+        QVERIFY(rtf.contains("Nome progetto:\\b0\\f1  \\f0 " + bytes + "\\par"));
+    }
+
+    // Each kind of line break inside a memo becomes one RTF line break; in the
+    // spreadsheet it stays as it is, the only line break in the file.
+    void lineBreaksInsideValues()
+    {
+        ProjectSheet::Write(path("b.rtf"), sheetValues(QString(), QStringLiteral("a\r\nb\rc\nd") + QChar(0x2029) + "e"));
+        QVERIFY(readFile(path("b.rtf")).endsWith("Annotazioni:\\b0\\f1  \\f0 a\\line b\\line c\\line d\\line e\\b\\par\\par }"));
+
+        writeSpreadsheet(path("b.xls"), {{QStringLiteral("\r\n a\r\nb \t"), QString()}});
+        const QByteArray xls = readFile(path("b.xls"));
+        QVERIFY(xls.contains(">a\r\nb</td>"));
+        QCOMPARE(xls.count('\n'), 1);
+        QCOMPARE(xls.count('\r'), 1);
+    }
+
+    // A file that cannot be created, and a disk that fills up while writing:
+    // both are reported, and what went before the failing piece stays.
+    void failures()
+    {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella.xls")));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(path("cartella.xls"), {}));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(path("cartella.xls"), sheetValues("a", "b")));
+
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full to fill up");
+        QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(QStringLiteral("/dev/full"), {}));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(QStringLiteral("/dev/full"), sheetValues("a", "b")));
+    }
+
+    // An existing document is emptied first, not written over in place.
+    void existingFileIsReplaced()
+    {
+        QFile old(path("c.xls"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+        old.close();
+        writeSpreadsheet(path("c.xls"), {});
+        QVERIFY(readFile(path("c.xls")).endsWith("</tr></table></body></html>"));
+        QVERIFY(!readFile(path("c.xls")).contains('x' + QByteArray(10, 'x')));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ExportDocuments)
+#include "tst_exportdocuments.moc"
