@@ -6,7 +6,7 @@
 
 #include "common/ProjectSheet.h"
 #include "common/SpreadsheetExportDocument.h"
-#include "support/Fakes.h"
+#include "support/CoreFakes.h"
 
 #include <QFile>
 #include <QProcess>

@@ -4,7 +4,7 @@
 #include "common/DocumentFile.h"
 #include "common/ProjectSheet.h"
 #include "common/SpreadsheetExportDocument.h"
-#include "support/Fakes.h"
+#include "support/CoreFakes.h"
 
 #include <QDir>
 #include <QFile>
