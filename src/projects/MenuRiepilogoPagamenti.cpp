@@ -1,6 +1,7 @@
 #include "projects/MenuRiepilogoPagamenti.h"
 
 #include "common/Clock.h"
+#include "common/FormatSettings.h"
 #include "common/ProjectRecord.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
@@ -273,7 +274,10 @@ QString TfrmMenuRiepilogoPagamenti::buildDate(QComboBox *day, QComboBox *month, 
     const QString number = monthNumber(month->currentText());
     if (number.isEmpty())
         return QString();
-    return TrimText(day->currentText()) + QLatin1Char('/') + number + QLatin1Char('/') + TrimText(year->text());
+    // Written with the system's date separator, like every date the program
+    // writes, so that it converts back on systems that do not use "/".
+    const QChar separator = FormatSettings::dateSeparator();
+    return TrimText(day->currentText()) + separator + number + separator + TrimText(year->text());
 }
 
 void TfrmMenuRiepilogoPagamenti::refuse(bool plainBox, const QString &text, QWidget *focus)

@@ -77,7 +77,7 @@ private:
     // A failed check: its message, the focus where it belongs, the waiting
     // notice gone.
     void refuse(bool plainBox, const QString &text, QWidget *focus);
-    // Day and month of one end of the interval into `target` as dd/mm/yyyy;
-    // empty when the month is not one of the twelve.
+    // Day and month of one end of the interval as dd/mm/yyyy (with the date
+    // separator); empty when the month is not one of the twelve.
     static QString buildDate(QComboBox *day, QComboBox *month, QLabel *year);
 };

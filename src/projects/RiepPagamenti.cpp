@@ -175,9 +175,16 @@ void TfrmRiepPagamenti::subScan()
                            + QStringLiteral("   al   ") + TrimText(parameters->lblDataFine->text()));
     txtTrova->setFocus(Qt::OtherFocusReason);
     lblTotCosti->setText(CostSummary::TotalText(totals.total));
+    // Said once the summary is on the screen, over the total it concerns.
     if (totals.unreadAmounts > 0)
-        platform::warning(this, QStringLiteral("Attenzione: il totale dei costi non comprende gli importi versati che "
-                                               "non è stato possibile leggere in una o più schede dell'elenco."));
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                platform::warning(this, QStringLiteral("Attenzione: il totale dei costi non comprende gli importi "
+                                                       "versati che non è stato possibile leggere in una o più schede "
+                                                       "dell'elenco."));
+            },
+            Qt::QueuedConnection);
 }
 
 void TfrmRiepPagamenti::btnTrovaClick()

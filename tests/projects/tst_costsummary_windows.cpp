@@ -7,6 +7,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "common/CostSummary.h"
+#include "common/FormatSettings.h"
 #include "common/ResultList.h"
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/RiepPagamenti.h"
@@ -129,6 +130,8 @@ private slots:
         inResult = nullptr;
         s->modal.on(QStringLiteral("TfrmRiepPagamenti"), [this](QDialog *dialog) {
             auto *r = qobject_cast<TfrmRiepPagamenti *>(dialog);
+            // What the window says once it is on the screen.
+            QCoreApplication::processEvents();
             shown.lines = kit::resultLines(r->lstRecords);
             shown.total = r->lblTotCosti->text();
             shown.interval = r->lblIntervallo->text();
@@ -151,6 +154,7 @@ private slots:
     {
         for (QWidget *x : {static_cast<QWidget *>(w), static_cast<QWidget *>(frmAvvio)})
             x->hide();
+        FormatSettings::setDateSeparator(QLatin1Char('/'));
         checkNothingLeftOpen(s);
         clock.reset();
     }
@@ -373,6 +377,21 @@ private slots:
         QVERIFY(r.waitingNotice);
         QVERIFY(!w->lblAttendere->isVisible());
         QVERIFY(w->isVisible());
+    }
+
+    // Where the system writes dates with full stops the interval is built
+    // with them too, and the summary works the same.
+    void anotherDateSeparator()
+    {
+        FormatSettings::setDateSeparator(QLatin1Char('.'));
+        writeArchive({{"Punti", "", "10.03.2014"}, {"Barre", "", "10/03/2014"}});
+        const Shown r = viewSummary(QString(), "01", "Marzo", "31", "Marzo");
+        FormatSettings::setDateSeparator(QLatin1Char('/'));
+        QCOMPARE(s->messages.count(), 0);
+        QCOMPARE(w->lblDataInizio->text(), QStringLiteral("01.03.2014"));
+        QCOMPARE(r.interval, QStringLiteral("Dal   01.03.2014   al   31.03.2014"));
+        QCOMPARE(r.lines.size(), 1);
+        QVERIFY(r.lines.first().startsWith(QStringLiteral("Punti")));
     }
 
     void scopeAndInterval_data()
