@@ -135,6 +135,16 @@ class TestLocaleAmounts : public QObject
     Q_OBJECT
 
 private slots:
+    // The suite's Italian half proves something only if the locale exists:
+    // without it the C library silently stays in C.
+    void theItalianRunIsItalian()
+    {
+        if (qgetenv("LC_ALL") != "it_IT.UTF-8")
+            QSKIP("not the Italian run");
+        QVERIFY2(QByteArray(std::localeconv()->decimal_point) == ",",
+                 "it_IT.UTF-8 is not generated on this machine (scripts/setup.sh generates it)");
+    }
+
     void underLocale_data()
     {
         QTest::addColumn<QByteArray>("locale");

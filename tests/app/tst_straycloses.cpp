@@ -5,12 +5,20 @@
 #include "projects/MenuReferti.h"
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
+#include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
+#include "shell/Calendario.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Globals.h"
+#include "shell/Guida.h"
+#include "shell/Info.h"
 #include "shell/Password.h"
+#include "shell/Splash.h"
 #include "shell/Startup.h"
 #include "support/Fakes.h"
+#include "workers/Carta.h"
+#include "workers/CodFisc.h"
+#include "workers/Iban.h"
 #include "workers/Istruttori.h"
 #include "workers/PartitaIVA.h"
 
@@ -23,8 +31,10 @@
 
 namespace {
 using WindowGetter = std::function<QWidget *()>;
+using DialogFactory = std::function<QWidget *(QWidget *owner)>;
 } // namespace
 Q_DECLARE_METATYPE(WindowGetter)
+Q_DECLARE_METATYPE(DialogFactory)
 
 class TestStrayCloses : public QObject
 {
@@ -120,24 +130,39 @@ private slots:
         QCOMPARE(frmPassword->isVisible(), w == frmCambiaPassword);
     }
 
-    // A checker over the worker editor: answered and closed, hidden, or
-    // reached by a close after it went away.
-    void checkerNeverShowsTheLogin()
+    // A dialog over an editor: shown and closed, reached by a close after it
+    // went away, shown and hidden.
+    void dialogsNeverShowTheLogin_data()
     {
+        QTest::addColumn<DialogFactory>("make");
+        QTest::newRow("VAT checker") << DialogFactory([](QWidget *o) { return new TfrmPartitaIva(o); });
+        QTest::newRow("tax code checker") << DialogFactory([](QWidget *o) { return new TfrmCodFisc(o); });
+        QTest::newRow("card checker") << DialogFactory([](QWidget *o) { return new TfrmCarta(o); });
+        QTest::newRow("IBAN checker") << DialogFactory([](QWidget *o) { return new TfrmIban(o); });
+        QTest::newRow("attachments") << DialogFactory([](QWidget *o) { return new TfrmAllegaCartella(o); });
+        QTest::newRow("calendar") << DialogFactory([](QWidget *o) { return new TfrmCalendario(o); });
+        QTest::newRow("help") << DialogFactory([](QWidget *o) { return new TfrmGuida(o); });
+        QTest::newRow("about") << DialogFactory([](QWidget *o) { return new TfrmInfo(o); });
+        QTest::newRow("credits") << DialogFactory([](QWidget *o) { return new TfrmSplash(o); });
+    }
+    void dialogsNeverShowTheLogin()
+    {
+        QFETCH(DialogFactory, make);
         loggedIn();
         frmIstruttori->show();
         frmAvvio->hide();
         {
-            TfrmPartitaIva checker(frmIstruttori);
-            checker.show();
-            checker.close();
-            strayClose(&checker);
-            checker.show();
-            checker.hide();
+            std::unique_ptr<QWidget> dialog(make(frmIstruttori));
+            dialog->show();
+            dialog->close();
+            strayClose(dialog.get());
+            dialog->show();
+            dialog->hide();
         }
         QCoreApplication::processEvents();
         QVERIFY(!frmPassword->isVisible());
         QVERIFY(!frmCambiaPassword->isVisible());
+        QVERIFY(!frmAvvio->isVisible());
         QVERIFY(frmIstruttori->isVisible());
     }
 
