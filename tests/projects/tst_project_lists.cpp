@@ -356,6 +356,22 @@ private slots:
         QCOMPARE(after.left(2 * pb::RecordSize), before.left(2 * pb::RecordSize));
     }
 
+    void doubleClickAfterTheArchiveChanged()
+    {
+        writeArchive(archive(), {{"Alfa", "A", "", "30/06/2014"}, {"Beta", "B", "", "30/06/2014"}});
+        withSearch([this](TfrmTrovaProgetti *w) {
+            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+            QCOMPARE(w->lstRecords->count(), 2);
+            // Another workstation renames Alfa meanwhile: no record gives its line any more.
+            writeArchive(archive(), {{"Alfa bis", "A", "", "30/06/2014"}, {"Beta", "B", "", "30/06/2014"}});
+            listtest::doubleClickRow(w, 0);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(frmReferti->txtNome->text(), QString());
+        QCOMPARE(frmReferti->lblPosizione->text(), QString());
+        QCOMPARE(s->messages.count(), 0);
+    }
+
     void doubleClickWritesNothing_data()
     {
         QTest::addColumn<QString>("tag");
