@@ -59,8 +59,11 @@ std::unique_ptr<QPrinter> SystemPrintService::choosePrinter(QWidget *parent,
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     applyRequest(*printer, request);
     QPrintDialog dialog(printer.get(), parent);
-    if (request.pageCount > 0)
+    if (request.pageCount > 0) {
         dialog.setMinMax(1, request.pageCount);
+        // Offered as the range when the user picks one; all pages print otherwise.
+        printer->setFromTo(1, request.pageCount);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;
