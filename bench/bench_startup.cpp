@@ -2,7 +2,7 @@
 // the login window shown, then torn down again for the next round.
 
 #include "shell/Globals.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QWidget>

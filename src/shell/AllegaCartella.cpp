@@ -3,11 +3,8 @@
 #include "common/CallerTags.h"
 #include "common/TextRoutines.h"
 #include "platform/FileChooser.h"
-#include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "shell/OpenURL.h"
 #include "shell/WindowKit.h"
-#include "workers/Istruttori.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -34,18 +31,6 @@ QFont verdana(int pixels, bool bold)
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// The six texts go back in slot order: path, then description.
-template <typename Editor>
-void writeAttachments(Editor *editor, const QLineEdit *const files[3],
-                      const QLineEdit *const descriptions[3])
-{
-    QLabel *const fileLabels[3] = {editor->lblFile01, editor->lblFile02, editor->lblFile03};
-    QLabel *const descLabels[3] = {editor->lblDesc01, editor->lblDesc02, editor->lblDesc03};
-    for (int i = 0; i < 3; ++i) {
-        fileLabels[i]->setText(TrimText(files[i]->text()));
-        descLabels[i]->setText(TrimText(descriptions[i]->text()));
-    }
-}
 
 } // namespace
 
@@ -230,17 +215,23 @@ void TfrmAllegaCartella::btnApriClick(int slot)
     TMisc::Open(QLatin1Char('"') + TrimText(pathField(slot)->text()) + QLatin1Char('"'));
 }
 
+std::function<QList<QLabel *>()> TfrmAllegaCartella::workerAttachmentLabels;
+std::function<QList<QLabel *>()> TfrmAllegaCartella::projectAttachmentLabels;
+
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    const QLineEdit *const files[3] = {txtFile01, txtFile02, txtFile03};
-    const QLineEdit *const descriptions[3] = {txtDesc01, txtDesc02, txtDesc03};
     const QString tag = TrimText(lblMemory->text());
-    if (tag == CallerTag::Istruttori && frmIstruttori)
-        writeAttachments(frmIstruttori, files, descriptions);
-    else if (tag == CallerTag::Referti && frmReferti)
-        writeAttachments(frmReferti, files, descriptions);
-    else
+    QList<QLabel *> labels;
+    if (tag == CallerTag::Istruttori && workerAttachmentLabels)
+        labels = workerAttachmentLabels();
+    else if (tag == CallerTag::Referti && projectAttachmentLabels)
+        labels = projectAttachmentLabels();
+    if (labels.size() != 6)
         return;
+    // The six texts go back in slot order: path, then description.
+    const QLineEdit *const texts[6] = {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03};
+    for (int i = 0; i < 6; ++i)
+        labels[i]->setText(TrimText(texts[i]->text()));
     accept();
 }
 

@@ -4,6 +4,8 @@
 // tag in lblMemory. Files are referred to by path, never copied.
 
 #include <QDialog>
+#include <QList>
+#include <functional>
 
 class QAbstractButton;
 class QFrame;
@@ -53,6 +55,12 @@ public:
     QPushButton *btnApplica = nullptr;
     QPushButton *btnAnnulla = nullptr;
     QLabel *lblMemory = nullptr;  // hidden: the caller tag
+
+    // The six attachment labels of each editor, in slot order: "lblFile01",
+    // "lblDesc01", "lblFile02" ... The dialog knows nothing of the two archives:
+    // the wiring (app/) sets these; empty (or unset) while there is no editor.
+    static std::function<QList<QLabel *>()> workerAttachmentLabels;
+    static std::function<QList<QLabel *>()> projectAttachmentLabels;
 
     // The file-open dialog's title and filter.
     static QString FileDialogTitle();

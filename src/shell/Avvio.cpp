@@ -2,7 +2,6 @@
 
 #include "common/FormatSettings.h"
 #include "platform/Modal.h"
-#include "projects/MenuReferti.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
@@ -10,9 +9,7 @@
 #include "shell/OpenURL.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
-#include "shell/Startup.h"
 #include "shell/WindowKit.h"
-#include "workers/Istruttori.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -121,10 +118,10 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
     if (!kit::closedWhileHidden(this))
-        Startup::terminateApplication();
+        terminateApplication();
 }
 
-void TfrmAvvio::imgEsciClick() { Startup::terminateApplication(); }
+void TfrmAvvio::imgEsciClick() { terminateApplication(); }
 
 void TfrmAvvio::imgInfoClick()
 {
@@ -144,27 +141,24 @@ void TfrmAvvio::imgSitoClick() { TMisc::Open(Maker::WebAddress); }
 
 void TfrmAvvio::imgGuidaClick() { TfrmGuida::ShowHelp(this, helpTitle(), helpParagraphs()); }
 
-void TfrmAvvio::imgAnagraficaClick()
-{
-    frmIstruttori->show();
-    hide();
-}
+std::function<QWidget *()> TfrmAvvio::workerEditor;
+std::function<QWidget *()> TfrmAvvio::yearChooser;
+std::function<QWidget *()> TfrmAvvio::costSummary;
 
-void TfrmAvvio::imgArchivioClick()
+void TfrmAvvio::swapTo(const std::function<QWidget *()> &window)
 {
-    frmMenuReferti->show();
-    hide();
-}
-
-std::function<void()> TfrmAvvio::showCostSummary;
-
-void TfrmAvvio::imgRiepilogoClick()
-{
-    if (!showCostSummary)
+    QWidget *next = window ? window() : nullptr;
+    if (!next)
         return;
-    showCostSummary();
+    next->show();
     hide();
 }
+
+void TfrmAvvio::imgAnagraficaClick() { swapTo(workerEditor); }
+
+void TfrmAvvio::imgArchivioClick() { swapTo(yearChooser); }
+
+void TfrmAvvio::imgRiepilogoClick() { swapTo(costSummary); }
 
 QString TfrmAvvio::helpTitle() { return QStringLiteral("Uno sguardo a Corvalume."); }
 

@@ -44,9 +44,12 @@ public:
     QAbstractButton *btnRiepilogo;
     QAbstractButton *infRiepilogo;
 
-    // Shows the cost summary parameters window. The start screen knows
-    // nothing of the project archive: the wiring at start-up sets this.
-    static std::function<void()> showCostSummary;
+    // The main windows the tiles swap to. The start screen knows nothing of
+    // the project archive or the worker registry: the wiring (app/) sets these;
+    // a tile whose hook is unset or gives no window does nothing.
+    static std::function<QWidget *()> workerEditor;
+    static std::function<QWidget *()> yearChooser;
+    static std::function<QWidget *()> costSummary;
 
 public slots:
     void imgInfoClick();
@@ -60,4 +63,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void swapTo(const std::function<QWidget *()> &window);
 };

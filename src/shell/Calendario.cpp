@@ -4,8 +4,6 @@
 #include "common/Clock.h"
 #include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
-#include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "shell/WindowKit.h"
 
 #include <QCalendarWidget>
@@ -81,6 +79,9 @@ TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
     calAppuntamenti->setFocus();
 }
 
+std::function<QLineEdit *()> TfrmCalendario::startDateField;
+std::function<QLineEdit *()> TfrmCalendario::dueDateField;
+
 void TfrmCalendario::btnImportaDataClick()
 {
     // The tag is compared as written: a tag with blanks around it matches
@@ -88,9 +89,9 @@ void TfrmCalendario::btnImportaDataClick()
     const QString tag = lblMemory->text();
     QLineEdit *field = nullptr;
     if (tag == CallerTag::RefertiDataInizio)
-        field = frmReferti ? frmReferti->txtDataInizio : nullptr;
+        field = startDateField ? startDateField() : nullptr;
     else if (tag == CallerTag::RefertiDataScade)
-        field = frmReferti ? frmReferti->txtDataScade : nullptr;
+        field = dueDateField ? dueDateField() : nullptr;
     if (!field)
         return;
     field->setText(DateToText(calAppuntamenti->selectedDate()));

@@ -3,10 +3,12 @@
 // tag in lblMemory says which field "Importa" writes.
 
 #include <QDialog>
+#include <functional>
 
 class QCalendarWidget;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class TfrmCalendario : public QDialog
@@ -23,6 +25,12 @@ public:
     QPushButton *btnImportaData = nullptr;
     QPushButton *btnAnnulla = nullptr;
     QLabel *lblMemory = nullptr;  // hidden: the caller tag
+
+    // The project editor's start and due date fields ("txtDataInizio",
+    // "txtDataScade"). The calendar knows nothing of the project archive: the
+    // wiring (app/) sets these; null (or unset) while there is no editor.
+    static std::function<QLineEdit *()> startDateField;
+    static std::function<QLineEdit *()> dueDateField;
 
 public slots:
     void btnImportaDataClick();

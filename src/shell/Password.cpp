@@ -6,7 +6,6 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/WindowKit.h"
 
 #include <QCloseEvent>
@@ -130,7 +129,7 @@ void TfrmPassword::cmdOKClick()
 void TfrmPassword::cmdEsciClick()
 {
     close();
-    Startup::terminateApplication();
+    terminateApplication();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()
@@ -145,5 +144,5 @@ void TfrmPassword::closeEvent(QCloseEvent *event)
     // or its title bar, ends the program.
     event->accept();
     if (!kit::closedWhileHidden(this))
-        Startup::terminateApplication();
+        terminateApplication();
 }

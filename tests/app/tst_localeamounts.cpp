@@ -7,7 +7,7 @@
 
 #include "projects/Referti.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 #include "workers/Istruttori.h"
 

@@ -6,7 +6,7 @@
 #include "common/RecordFile.h"
 #include "projects/Referti.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 #include "support/Faults.h"
 

@@ -3,7 +3,7 @@
 // password store as bytes, and the check that a test leaves no window open.
 
 #include "shell/Globals.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 
 #include <QApplication>

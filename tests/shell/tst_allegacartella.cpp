@@ -4,6 +4,7 @@
 
 #include "shell/AllegaCartella.h"
 #include "platform/FileChooser.h"
+#include "app/HandOvers.h"
 #include "shell/Globals.h"
 #include "projects/Referti.h"
 #include "support/Fakes.h"
@@ -70,6 +71,8 @@ class tst_AllegaCartella : public QObject
     Q_OBJECT
 
 private slots:
+    // The dialog reaches the editors through the wiring's hand-overs.
+    void initTestCase() { app::connectHandOvers(); }
     void init()
     {
         workers = new TfrmIstruttori;

@@ -4,6 +4,7 @@
 
 #include "shell/Calendario.h"
 #include "common/FormatSettings.h"
+#include "app/HandOvers.h"
 #include "shell/Globals.h"
 #include "projects/Referti.h"
 #include "support/Fakes.h"
@@ -21,6 +22,8 @@ class tst_Calendario : public QObject
     Q_OBJECT
 
 private slots:
+    // The dialog reaches the editors through the wiring's hand-overs.
+    void initTestCase() { app::connectHandOvers(); }
     void init()
     {
         editor = new TfrmReferti;

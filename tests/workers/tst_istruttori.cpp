@@ -10,7 +10,7 @@
 #include "shell/Avvio.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"

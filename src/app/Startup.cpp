@@ -1,6 +1,6 @@
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
-#include "common/CallerTags.h"
+#include "app/HandOvers.h"
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
 #include "platform/QtTranslations.h"
@@ -13,10 +13,8 @@
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
 #include "workers/Istruttori.h"
-#include "workers/TrovaIstruttori.h"
 
 #include <QApplication>
-#include <QLineEdit>
 
 namespace Startup {
 
@@ -27,6 +25,7 @@ void initProcess()
     FormatSettings::apply();
     kit::installFontSubstitutions();
     platform::installQtTranslations();
+    app::connectHandOvers();
 }
 
 void createWindows()
@@ -46,16 +45,6 @@ void createWindows()
     frmMenuReferti = new TfrmMenuReferti;
     frmReferti = new TfrmReferti;
     frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
-    TfrmAvvio::showCostSummary = []() { frmMenuRiepilogoPagamenti->show(); };
-
-    // The project editor's person in charge comes from the worker registry.
-    TfrmReferti::openPersonInChargeSearch = [](QWidget *owner) {
-        TfrmTrovaIstruttori::open(owner, CallerTag::Referti);
-    };
-    TfrmTrovaIstruttori::writePersonInCharge = [](const QString &name, const QString &contact) {
-        frmReferti->txtResponsabile->setText(name);
-        frmReferti->txtRecapito->setText(contact);
-    };
 
     frmPassword->show();
 }
@@ -63,7 +52,6 @@ void createWindows()
 void destroyWindows()
 {
     // Reverse creation order; a window's destruction sends no close event.
-    TfrmAvvio::showCostSummary = nullptr;
     delete frmMenuRiepilogoPagamenti;
     frmMenuRiepilogoPagamenti = nullptr;
     delete frmReferti;
@@ -79,7 +67,5 @@ void destroyWindows()
     delete frmPassword;
     frmPassword = nullptr;
 }
-
-void terminateApplication() { QCoreApplication::exit(0); }
 
 } // namespace Startup

@@ -5,15 +5,12 @@
 
 namespace Startup {
 
-// Code page, date separator, fonts, format settings, Qt's Italian texts
-// (no window needed; the application object must exist).
+// Code page, date separator, fonts, format settings, Qt's Italian texts, and
+// the hand-overs between the windows of the layers (no window needed; the
+// application object must exist).
 void initProcess();
 // initProcess(), then the windows in creation order; shows the login.
 void createWindows();
 void destroyWindows();
-
-// Ends the event loop and with it the program. No window is closed on the
-// way out and nothing is written.
-void terminateApplication();
 
 } // namespace Startup
