@@ -2,7 +2,7 @@
 // user's locale: message box buttons, the file chooser, the edit menu.
 
 #include "platform/QtTranslations.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "common/FormatSettings.h"
 #include "report/Preview.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 #include "workers/AnteprimaIstruttore.h"
 #include "workers/Istruttori.h"
