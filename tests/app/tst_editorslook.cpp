@@ -2,7 +2,7 @@
 // tool-bar captions, drawn into their pictures, on one line that fits.
 
 #include "projects/Referti.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 #include "workers/Istruttori.h"
 

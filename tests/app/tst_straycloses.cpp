@@ -14,7 +14,7 @@
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/Fakes.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"

@@ -7,7 +7,7 @@
 #include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
 

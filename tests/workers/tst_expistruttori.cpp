@@ -5,7 +5,7 @@
 #include "common/RecordFile.h"
 #include "common/WorkerRecord.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
 #include "workers/ExpIstruttori.h"
