@@ -166,7 +166,7 @@ void TfrmRiepPagamenti::subScan()
     } catch (...) {
         // The lines read so far stay; nothing after them is trusted.
         lblTotCosti->setText(ZeroTotal);
-        platform::plain(this, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+        sayOnceShown(false, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
         return;
     }
 
@@ -175,16 +175,24 @@ void TfrmRiepPagamenti::subScan()
                            + QStringLiteral("   al   ") + TrimText(parameters->lblDataFine->text()));
     txtTrova->setFocus(Qt::OtherFocusReason);
     lblTotCosti->setText(CostSummary::TotalText(totals.total));
-    // Said once the summary is on the screen, over the total it concerns.
     if (totals.unreadAmounts > 0)
-        QMetaObject::invokeMethod(
-            this,
-            [this]() {
-                platform::warning(this, QStringLiteral("Attenzione: il totale dei costi non comprende gli importi "
-                                                       "versati che non è stato possibile leggere in una o più schede "
-                                                       "dell'elenco."));
-            },
-            Qt::QueuedConnection);
+        sayOnceShown(true, QStringLiteral("Attenzione: il totale dei costi non comprende gli importi versati che non "
+                                          "è stato possibile leggere in una o più schede dell'elenco."));
+}
+
+// The scan runs while the window is being shown: what it has to say comes
+// once the summary is on the screen, over the list and total it concerns.
+void TfrmRiepPagamenti::sayOnceShown(bool warning, const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, warning, text]() {
+            if (warning)
+                platform::warning(this, text);
+            else
+                platform::plain(this, text);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmRiepPagamenti::btnTrovaClick()

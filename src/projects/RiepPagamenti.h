@@ -51,6 +51,7 @@ protected:
 
 private:
     void subScan();
+    void sayOnceShown(bool warning, const QString &text);
     void printOneCopy(class QPrinter &printer);
     bool scanned = false;
 };

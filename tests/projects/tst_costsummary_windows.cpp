@@ -225,6 +225,12 @@ private slots:
         QTest::keyClick(w->txtMeseInizio, Qt::Key_Backspace);
         QCOMPARE(w->txtMeseInizio->currentText(), QStringLiteral("Marzo"));
 
+        // The list itself still opens from the keyboard.
+        w->txtGiornoFine->setFocus();
+        QTest::keyClick(w->txtGiornoFine, Qt::Key_F4);
+        QTRY_VERIFY(w->txtGiornoFine->view()->isVisible());
+        w->txtGiornoFine->hidePopup();
+
         const QList<QWidget *> chain = {w->txtAnno,      w->txtTipologia, w->txtGiornoInizio, w->txtMeseInizio,
                                         w->txtGiornoFine, w->txtMeseFine,  w->btnVisualizza};
         w->txtAnno->setFocus();
@@ -335,6 +341,22 @@ private slots:
         // The fields stay as they were set.
         QCOMPARE(w->txtGiornoInizio->currentText(), interval.at(0));
         QCOMPARE(w->txtMeseFine->currentText(), interval.at(3));
+    }
+
+    // The waiting notice goes up with the mouse button only.
+    void theNoticeNeedsTheMouse()
+    {
+        setYear(QStringLiteral("201"));
+        bool notice = true;
+        s->messages.onShow = [&](const RecordedMessage &) { notice = w->lblAttendere->isVisible(); };
+        w->btnVisualizza->setFocus();
+        QTest::keyClick(w->btnVisualizza, Qt::Key_Space);
+        QCOMPARE(s->messages.count(), 1);
+        QVERIFY(!notice);
+        QTest::mouseClick(w->btnVisualizza, Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 2);
+        QVERIFY(notice);
+        QVERIFY(!w->lblAttendere->isVisible());
     }
 
     void aValidViewOpensTheSummary_data()
