@@ -1,8 +1,8 @@
 // Single-record operations in a year archive of 5,000 projects, each beside
 // the bare system calls it cannot do without (open, lock, write or read,
 // close): an append, a rewrite in place, and the editor's browse to the last
-// record. The archive's own operations may also make the written bytes
-// durable; the floor with a data sync beside each write shows that part.
+// record. The archive's writes make the written bytes durable, so the floor
+// of a write syncs its data too.
 
 #include "BenchArchives.h"
 
@@ -69,55 +69,54 @@ void bare(Bare kind, off_t offset, char *buffer)
     ::close(fd);
 }
 
-void BareAppend(benchmark::State &state)
+// Every iteration does the operation and its bare calls one after the
+// other, so that both meet the same machine and disk load; the counters give
+// both medians and their ratio. `restore` runs untimed after each of them.
+template <typename Work, typename Floor>
+void besideBareCalls(benchmark::State &state, Work work, Floor floor, void (*restore)() = [] {})
 {
-    const Bare kind = state.range(0) ? Bare::WriteSynced : Bare::Write;
+    std::vector<double> works, floors, ratios;
     for (auto _ : state) {
-        bare(kind, -1, year().record.data());
-        state.PauseTiming();
-        year().restore();
-        state.ResumeTiming();
+        const bench::Clock::time_point f0 = bench::Clock::now();
+        floor();
+        const double bareTime = bench::seconds(bench::Clock::now() - f0);
+        restore();
+        const bench::Clock::time_point w0 = bench::Clock::now();
+        work();
+        const double spent = bench::seconds(bench::Clock::now() - w0);
+        restore();
+        state.SetIterationTime(spent);
+        works.push_back(spent);
+        floors.push_back(bareTime);
+        ratios.push_back(spent / bareTime);
     }
+    state.counters["us"] = bench::median(works) * 1e6;
+    state.counters["bare_us"] = bench::median(floors) * 1e6;
+    state.counters["ratio"] = bench::median(ratios);
 }
-BENCHMARK(BareAppend)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+void restoreYear() { year().restore(); }
+
+// The archive's writes make the record durable before they return, so their
+// floor syncs the data too.
 void Append(benchmark::State &state)
 {
     const RecordFile file(year().path, ProjectRecord::Size);
-    for (auto _ : state) {
-        const qint64 n = file.append(year().record.data());
-        state.PauseTiming();
-        if (n != Projects + 1)
-            state.SkipWithError("wrong record number");
-        year().restore();
-        state.ResumeTiming();
-    }
+    besideBareCalls(
+        state, [&] { file.append(year().record.data()); },
+        [] { bare(Bare::WriteSynced, -1, year().record.data()); }, restoreYear);
 }
-BENCHMARK(Append)->Unit(benchmark::kMicrosecond);
-
-void BareRewrite(benchmark::State &state)
-{
-    const Bare kind = state.range(0) ? Bare::WriteSynced : Bare::Write;
-    for (auto _ : state)
-        bare(kind, off_t(Projects / 2 - 1) * ProjectRecord::Size, year().record.data());
-}
-BENCHMARK(BareRewrite)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Append)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 void Rewrite(benchmark::State &state)
 {
     const RecordFile file(year().path, ProjectRecord::Size);
-    for (auto _ : state)
-        file.rewrite(Projects / 2, year().record.data());
+    const off_t middle = off_t(Projects / 2 - 1) * ProjectRecord::Size;
+    besideBareCalls(
+        state, [&] { file.rewrite(Projects / 2, year().record.data()); },
+        [&] { bare(Bare::WriteSynced, middle, year().record.data()); });
 }
-BENCHMARK(Rewrite)->Unit(benchmark::kMicrosecond);
-
-void BareReadLast(benchmark::State &state)
-{
-    ProjectRecord buffer;
-    for (auto _ : state)
-        bare(Bare::Read, off_t(Projects - 1) * ProjectRecord::Size, buffer.data());
-}
-BENCHMARK(BareReadLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Rewrite)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // What the editors did to show the last record: count in one operation,
 // then read in another.
@@ -125,22 +124,22 @@ void BrowseToLastCountThenRead(benchmark::State &state)
 {
     const RecordFile file(year().path, ProjectRecord::Size);
     ProjectRecord buffer;
-    for (auto _ : state) {
-        const qint64 n = file.count();
-        file.read(n, buffer.data());
-    }
+    besideBareCalls(
+        state, [&] { file.read(file.count(), buffer.data()); },
+        [&] { bare(Bare::Read, off_t(Projects - 1) * ProjectRecord::Size, buffer.data()); });
 }
-BENCHMARK(BrowseToLastCountThenRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BrowseToLastCountThenRead)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// The browse as it is now: one operation counts and reads.
+// The browse as one operation: the count and the read under one lock.
 void BrowseToLast(benchmark::State &state)
 {
     const RecordFile file(year().path, ProjectRecord::Size);
     ProjectRecord buffer;
-    for (auto _ : state)
-        file.readChosen([](qint64 count) { return count; }, buffer.data());
+    besideBareCalls(
+        state, [&] { file.readChosen([](qint64 count) { return count; }, buffer.data()); },
+        [&] { bare(Bare::Read, off_t(Projects - 1) * ProjectRecord::Size, buffer.data()); });
 }
-BENCHMARK(BrowseToLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BrowseToLast)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
