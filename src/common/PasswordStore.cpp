@@ -106,8 +106,11 @@ QString PasswordStore::readValue()
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray content = file.readAll();
+    return parseValue(file.readAll());
+}
 
+QString PasswordStore::parseValue(const QByteArray &content)
+{
     // INI rules: names compare without regard to case, blanks around names
     // and values do not count, the first matching entry wins.
     bool inSection = false;

@@ -2,6 +2,7 @@
 // The password store unins000.dll in the program folder: an INI text with
 // section [Accesso], key Valore = the scrambled upper-cased password.
 
+#include <QByteArray>
 #include <QString>
 
 namespace PasswordStore {
@@ -9,6 +10,8 @@ namespace PasswordStore {
 QString path();
 // The stored value; empty when the file, section or key is missing.
 QString readValue();
+// The value in a store's content; empty when the section or key is missing.
+QString parseValue(const QByteArray &content);
 // Rewrites the store atomically (new file synced, then moved over the old,
 // then the folder synced): a failed write leaves the old store in effect.
 // Where no file can be created beside the store (a folder without write

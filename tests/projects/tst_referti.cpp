@@ -705,6 +705,31 @@ private slots:
         QCOMPARE(editor->lblPosizione->text(), position);
     }
 
+    // A disk that is full when Salva appends: the access message, and the
+    // archive as it was.
+    void saveOnAFullDiskShowsTheAccessMessage()
+    {
+        SmallFileSystem fs(512 * 1024);
+        if (!fs.mounted())
+            QSKIP(qPrintable(fs.error()));
+        const QString path = fs.path() + QStringLiteral("2014.prg");
+        QVERIFY(pb::writeFile(path, archiveOf({"uno", "due"})));
+        const QByteArray before = pb::readFile(path);
+        QVERIFY(fs.fill());
+        editor->lblFile->setText(path);
+        fillMandatory();
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().text, ArchiveAccessMessage());
+        // What fitted of the new record may stay behind as a partial tail,
+        // which is no record and is written over by the next append.
+        const QByteArray after = pb::readFile(path);
+        QCOMPARE(after.left(before.size()), before);
+        QVERIFY(after.size() < before.size() + pb::RecordSize);
+        QCOMPARE(RecordFile(path, pb::RecordSize).count(), qint64(2));
+        QCOMPARE(editor->lblPosizione->text(), QString());
+    }
+
     void browsingFailureShowsTheErrorMessage_data()
     {
         QTest::addColumn<QString>("button");

@@ -3,6 +3,7 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "support/Faults.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -357,6 +358,25 @@ private slots:
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         QCOMPARE(s->messages.last().text, Done);
         QCOMPARE(readStore(s->folder), NuovaStore);
+    }
+
+    // A new store that cannot be made to reach the disk is no change: the
+    // user is told it failed and the old password stays in effect.
+    void unsyncedStoreIsNoChange()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        {
+            FakeDiskSync sync;
+            sync.failFrom = 1;
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QCOMPARE(sync.calls.load(), 1);
+        }
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().text, ChangeError);
+        QVERIFY(w->isVisible());
+        QCOMPARE(readStore(s->folder), DefaultStore);
+        QCOMPARE(QDir(s->folder.path()).entryList(QDir::Files), QStringList{"unins000.dll"});
     }
 };
 

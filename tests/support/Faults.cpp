@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -76,7 +77,7 @@ void openToOthers(const QString &folder)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
-SmallFileSystem::SmallFileSystem(qint64 bytes)
+SmallFileSystem::SmallFileSystem(qint64 bytes, int files)
 {
     static QTemporaryDir base(QDir::tempPath() + QStringLiteral("/corvalume-smallfs-XXXXXX"));
     static int serial = 0;
@@ -92,7 +93,9 @@ SmallFileSystem::SmallFileSystem(qint64 bytes)
     static const bool privateNamespace = ::unshare(CLONE_NEWNS) == 0
                                          && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     Q_UNUSED(privateNamespace);
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    if (files > 0)
+        options += ",nr_inodes=" + QByteArray::number(files);
     if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData())
         != 0) {
@@ -108,3 +111,23 @@ SmallFileSystem::~SmallFileSystem()
     if (m_mounted)
         ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
+
+bool SmallFileSystem::fill()
+{
+    const QByteArray name = QFile::encodeName(m_path + QStringLiteral("riempitivo"));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const QByteArray chunk(4096, 'f');
+    // Whole pages first, then what single bytes still fit.
+    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+    }
+    bool full = errno == ENOSPC;
+    while (full && ::write(fd, "f", 1) == 1) {
+    }
+    full = full && errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+void SmallFileSystem::unfill() { QFile::remove(m_path + QStringLiteral("riempitivo")); }

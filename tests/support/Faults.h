@@ -38,11 +38,17 @@ void openToOthers(const QString &folder);
 class SmallFileSystem
 {
 public:
-    explicit SmallFileSystem(qint64 bytes);
+    // `files` > 0 also limits how many files and folders it can hold (the
+    // mount point counts as one).
+    explicit SmallFileSystem(qint64 bytes, int files = 0);
     ~SmallFileSystem();
     bool mounted() const { return m_mounted; }
     QString error() const { return m_error; }
     QString path() const { return m_path; }  // with trailing "/"
+    // Fills what room is left with a file of its own; false when it could not.
+    bool fill();
+    // Gives the room taken by fill() back.
+    void unfill();
 
 private:
     QString m_path;
