@@ -98,6 +98,8 @@ std::unique_ptr<QPrinter> FakePrinting::choosePrinter(QWidget *, const platform:
 
 bool FakePrinting::beginJob(QPainter &painter, QPrinter &printer)
 {
+    if (printerFails)
+        return false;
     PrintedJob job;
     job.file = dir->filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
     printer.setOutputFileName(job.file);

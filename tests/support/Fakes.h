@@ -111,6 +111,7 @@ public:
     QList<bool> answers;  // consumed in order: false cancels the dialog; default true
     // Plays the user inside an accepted dialog (change copies, turn the page ...).
     std::function<void(QPrinter &)> onDialog;
+    bool printerFails = false;  // jobs cannot begin (printer gone, file not writable)
     QList<platform::PrintRequest> requests;  // one per dialog shown
     QList<PrintedJob> jobs;
 

@@ -338,6 +338,27 @@ private slots:
         }
     }
 
+    // A printer that cannot start the job: the user is told, and the window
+    // stays open for another try or Annulla.
+    void printerFailureKeepsTheWindowOpen()
+    {
+        FakeModal modal;
+        FakeMessages messages;
+        FakePrinting printing;
+        printing.printerFails = true;
+        bool stillOpen = false;
+        modal.on("TfrmStampaIstruttore", [&](QDialog *d) {
+            QTest::mouseClick(d->findChild<QPushButton *>("btnStampa"), Qt::LeftButton);
+            stillOpen = d->isVisible();
+        });
+        editor->cmdStampa->click();
+        QVERIFY(stillOpen);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().kind, platform::MessageKind::Error);
+        QVERIFY(messages.last().text.startsWith(QLatin1String("Attenzione: ")));
+        QCOMPARE(printing.jobs.size(), 0);
+    }
+
     // The preview button: the preview window shows the one page with the
     // unsaved edits, prints from there, zooms, shows thumbnails and closes;
     // then the dialog is gone too.
