@@ -2,6 +2,7 @@
 
 #include "common/CallerTags.h"
 #include "common/ProjectRecord.h"
+#include "common/RecordBrowser.h"
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
@@ -12,6 +13,7 @@
 #include "projects/ProgettiScaduti.h"
 #include "projects/ProjectLook.h"
 #include "projects/TrovaProgetti.h"
+#include "shell/EditorKit.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
@@ -102,7 +104,6 @@ QLabel *hiddenLabel(QWidget *parent, const QString &name)
 }
 
 const QString ReadyText = QStringLiteral("Pronto per archiviare una nuova scheda...");
-const QString NoRecords = QStringLiteral("L'archivio non contiene nessuna scheda.");
 
 } // namespace
 
@@ -547,29 +548,18 @@ void TfrmReferti::cmdSalvaClick()
         return;
     }
 
-    QString notice;
-    try {
-        RecordFile archive(archivePath(), ProjectRecord::Size);
-        ProjectRecord record;
-        fillRecord(record);
-        const QString position = TrimText(lblPosizione->text());
-        if (!position.isEmpty()) {
-            bool ok = false;
-            const qint64 n = position.toLongLong(&ok);
-            if (!ok || n < 1)
-                throw ArchiveError("no such record");
-            archive.rewrite(n, record.data());
-            lblPosizione->setText(QString::number(n));
-            notice = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-        } else {
-            lblPosizione->setText(QString::number(archive.append(record.data())));
-            notice = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-        }
-    } catch (...) {
+    ProjectRecord record;
+    const RecordBrowser::Saved saved =
+        RecordBrowser::save(archivePath(), ProjectRecord::Size, lblPosizione->text(), [&]() {
+            fillRecord(record);
+            return record.data();
+        });
+    if (!saved.ok) {
         platform::plain(this, ArchiveAccessMessage());
         return;
     }
-    platform::information(this, notice);
+    lblPosizione->setText(RecordBrowser::labelText(saved.number));
+    platform::information(this, saved.notice);
 }
 
 void TfrmReferti::cmdDuplicaClick()
@@ -594,76 +584,21 @@ void TfrmReferti::cmdDuplicaClick()
     }
 }
 
-void TfrmReferti::browse(const std::function<std::optional<qint64>(qint64 count)> &choose)
+void TfrmReferti::browse(RecordBrowser::Step step)
 {
-    try {
-        RecordFile archive(archivePath(), ProjectRecord::Size);
-        const qint64 count = archive.count();
-        const std::optional<qint64> n = choose(count);
-        if (!n)
-            return;
-        ProjectRecord record;
-        archive.read(*n, record.data());
-        LoadProjectIntoEditor(record, *n);
-    } catch (...) {
-        platform::error(this, ArchiveAccessMessage());
-    }
+    ProjectRecord record;
+    const RecordBrowser::Decision d = RecordBrowser::browse(archivePath(), ProjectRecord::Size, step, lblPosizione->text(),
+                                             RecordBrowser::LabelRule::NotANumberIsZero, record.data());
+    kit::showBrowseStep(this, lblPosizione, d, [&](qint64 n) { LoadProjectIntoEditor(record, n); });
 }
 
-void TfrmReferti::cmdPrimoClick()
-{
-    browse([this](qint64 count) -> std::optional<qint64> {
-        if (count == 0) {
-            platform::information(this, NoRecords);
-            return std::nullopt;
-        }
-        return 1;
-    });
-}
+void TfrmReferti::cmdPrimoClick() { browse(RecordBrowser::Step::First); }
 
-void TfrmReferti::cmdIndietroClick()
-{
-    browse([this](qint64 count) -> std::optional<qint64> {
-        const QString position = TrimText(lblPosizione->text());
-        // On the first record there is nothing before, and nothing to say.
-        if (position == QStringLiteral("1"))
-            return std::nullopt;
-        if (count == 0) {
-            platform::information(this, NoRecords);
-            return std::nullopt;
-        }
-        const qint64 n = position.toLongLong();
-        if (position.isEmpty() || n == 2)
-            return 1;
-        return n - 1;
-    });
-}
+void TfrmReferti::cmdIndietroClick() { browse(RecordBrowser::Step::Back); }
 
-void TfrmReferti::cmdAvantiClick()
-{
-    browse([this](qint64 count) -> std::optional<qint64> {
-        const qint64 n = TrimText(lblPosizione->text()).toLongLong();  // a new record counts as 0
-        if (count == 0) {
-            lblPosizione->clear();
-            platform::information(this, NoRecords);
-            return std::nullopt;
-        }
-        if (n >= count)
-            return std::nullopt;
-        return n + 1;
-    });
-}
+void TfrmReferti::cmdAvantiClick() { browse(RecordBrowser::Step::Next); }
 
-void TfrmReferti::cmdUltimoClick()
-{
-    browse([this](qint64 count) -> std::optional<qint64> {
-        if (count == 0) {
-            platform::information(this, NoRecords);
-            return std::nullopt;
-        }
-        return count;
-    });
-}
+void TfrmReferti::cmdUltimoClick() { browse(RecordBrowser::Step::Last); }
 
 // ---- dialogs -----------------------------------------------------------------------
 

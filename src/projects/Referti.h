@@ -6,6 +6,8 @@
 // the six hidden attachment labels, the worker search the person in charge,
 // the search and overdue lists load a whole record.
 
+#include "common/RecordBrowser.h"
+
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -163,7 +165,7 @@ private:
     void openCalendar(const QString &callerTag);
     // One browsing step: `choose` gets the archive's record count and names
     // the record to show, or none.
-    void browse(const std::function<std::optional<qint64>(qint64 count)> &choose);
+    void browse(RecordBrowser::Step step);
     QString fieldText(int index) const;
     void setFieldText(int index, const QString &text);
     void fillRecord(ProjectRecord &record) const;

@@ -3,10 +3,12 @@
 #include "common/CallerTags.h"
 #include "common/Clock.h"
 #include "common/FormatSettings.h"
+#include "common/RecordBrowser.h"
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "shell/EditorKit.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
 #include "shell/Globals.h"
@@ -244,17 +246,6 @@ const QColor kTopColour(157, 181, 202);
 const QColor kContainerColour(200, 214, 227);
 const QColor kStatusColour(48, 48, 221);
 const QColor kSeparatorColour(65, 105, 225); // royal blue
-
-// The record number that lblPosizione holds; anything else is a damaged
-// state that the archive guard reports.
-qint64 recordNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 n = TrimText(text).toLongLong(&ok);
-    if (!ok || n < 1)
-        throw ArchiveError("no record number on screen");
-    return n;
-}
 
 const QString kLfCrLfCr = QStringLiteral("\n\r\n\r");
 
@@ -728,105 +719,37 @@ void TfrmIstruttori::cmdSalvaClick()
 {
     if (!checkBeforeSave())
         return;
-    QString notice;
-    try {
-        const RecordFile archive(WorkerArchivePath(), WorkerRecord::Size);
-        const QString position = TrimText(lblPosizione->text());
-        if (!position.isEmpty()) {
-            const qint64 n = recordNumber(position);
+    const RecordBrowser::Saved saved =
+        RecordBrowser::save(WorkerArchivePath(), WorkerRecord::Size, lblPosizione->text(), [this]() {
             FillWorkerRecord();
-            archive.rewrite(n, WorkerBuffer.data());
-            lblPosizione->setText(QString::number(n));
-            notice = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
-                                    "archivio.");
-        } else {
-            FillWorkerRecord();
-            lblPosizione->setText(QString::number(archive.append(WorkerBuffer.data())));
-            notice = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-        }
-    } catch (const std::exception &) {
+            return WorkerBuffer.data();
+        });
+    if (!saved.ok) {
         platform::error(this, ArchiveAccessMessage());
         return;
     }
-    platform::information(this, notice);
+    lblPosizione->setText(RecordBrowser::labelText(saved.number));
+    platform::information(this, saved.notice);
 }
 
-void TfrmIstruttori::showStored(qint64 n)
+void TfrmIstruttori::browse(RecordBrowser::Step step)
 {
-    RecordFile(WorkerArchivePath(), WorkerRecord::Size).read(n, WorkerBuffer.data());
-    LoadWorkerIntoEditor(WorkerBuffer);
-    lblPosizione->setText(QString::number(n));
-}
-
-namespace {
-
-enum class Browse { Done, EmptyArchive };
-
-// One navigation step inside the archive guard: `step` gets the number of
-// records and says whether the archive turned out empty.
-void browse(TfrmIstruttori *editor, const std::function<Browse(qint64 count)> &step)
-{
-    Browse outcome = Browse::Done;
-    try {
-        outcome = step(RecordFile(WorkerArchivePath(), WorkerRecord::Size).count());
-    } catch (const std::exception &) {
-        platform::error(editor, ArchiveAccessMessage());
-        return;
-    }
-    if (outcome == Browse::EmptyArchive)
-        platform::information(editor, QStringLiteral("L'archivio non contiene nessuna scheda."));
-}
-
-} // namespace
-
-void TfrmIstruttori::cmdPrimoClick()
-{
-    browse(this, [this](qint64 count) {
-        if (count == 0)
-            return Browse::EmptyArchive;
-        showStored(1);
-        return Browse::Done;
+    const RecordBrowser::Decision d =
+        RecordBrowser::browse(WorkerArchivePath(), WorkerRecord::Size, step, lblPosizione->text(),
+                              RecordBrowser::LabelRule::Strict, WorkerBuffer.data());
+    kit::showBrowseStep(this, lblPosizione, d, [this](qint64 n) {
+        LoadWorkerIntoEditor(WorkerBuffer);
+        lblPosizione->setText(RecordBrowser::labelText(n));
     });
 }
 
-void TfrmIstruttori::cmdIndietroClick()
-{
-    browse(this, [this](qint64 count) {
-        const QString position = TrimText(lblPosizione->text());
-        if (position == QLatin1String("1"))
-            return Browse::Done;
-        if (count == 0)
-            return Browse::EmptyArchive;
-        showStored(position.isEmpty() ? 1 : recordNumber(position) - 1);
-        return Browse::Done;
-    });
-}
+void TfrmIstruttori::cmdPrimoClick() { browse(RecordBrowser::Step::First); }
 
-void TfrmIstruttori::cmdAvantiClick()
-{
-    browse(this, [this](qint64 count) {
-        const QString position = TrimText(lblPosizione->text());
-        const qint64 n = position.isEmpty() ? 0 : recordNumber(position);
-        if (count == 0) {
-            lblPosizione->clear();
-            return Browse::EmptyArchive;
-        }
-        if (n >= count)
-            return Browse::Done;
-        showStored(n + 1);
-        return Browse::Done;
-    });
-}
+void TfrmIstruttori::cmdIndietroClick() { browse(RecordBrowser::Step::Back); }
 
-void TfrmIstruttori::cmdUltimoClick()
-{
-    browse(this, [this](qint64 count) {
-        if (count == 0)
-            return Browse::EmptyArchive;
-        showStored(count);
-        return Browse::Done;
-    });
-}
+void TfrmIstruttori::cmdAvantiClick() { browse(RecordBrowser::Step::Next); }
+
+void TfrmIstruttori::cmdUltimoClick() { browse(RecordBrowser::Step::Last); }
 
 // ---------------------------------------------------------------------------
 // buttons that lead elsewhere

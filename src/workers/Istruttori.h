@@ -9,6 +9,7 @@
 // lblPosizione, the worker sheet reads the controls. Every control is public
 // for that reason and carries its name as objectName.
 
+#include "common/RecordBrowser.h"
 #include "common/WorkerRecord.h"
 
 #include <QStringList>
@@ -182,5 +183,5 @@ private:
 
     QWidget *fieldControl(WorkerRecord::Field f) const;
     bool checkBeforeSave();
-    void showStored(qint64 n);
+    void browse(RecordBrowser::Step step);
 };
