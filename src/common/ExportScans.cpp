@@ -7,25 +7,32 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace {
 
 // Opening creates a missing archive empty, as every archive operation does.
-ExportRows readRows(const QString &path, int recordSize,
+// With `ranges`, only those pieces of each record are read.
+ExportRows readRows(const QString &path, int recordSize, const std::vector<RecordFile::ByteRange> &ranges,
                     const std::function<QStringList(const char *record)> &cells)
 {
     ExportRows result;
+    auto add = [&](qint64 n, const char *record) {
+        QStringList row = cells(record);
+        row.prepend(QString::number(n));
+        result.rows.append(row);
+        return true;
+    };
     try {
         const RecordFile archive(path, recordSize);
         result.recordCount = archive.count();
         if (result.recordCount == 0)
             return result;
-        archive.scan([&](qint64 n, const char *record) {
-            QStringList row = cells(record);
-            row.prepend(QString::number(n));
-            result.rows.append(row);
-            return true;
-        });
+        result.rows.reserve(result.recordCount);
+        if (ranges.empty())
+            archive.scan(add);
+        else
+            archive.scanRanges(ranges, [&](const RecordFile::RangedRecord &r) { return add(r.number(), r.data()); });
     } catch (const std::exception &) {
         // The grid keeps what was read; the export window reports nothing.
     }
@@ -42,7 +49,10 @@ ExportRows ReadProjectExportRows(const QString &archivePath)
         R::Progress, R::Manager, R::ManagerContact, R::Goals, R::OpenIssues, R::TeamSize,
         R::TotalPaid,
     };
-    return readRows(archivePath, R::Size, [](const char *record) {
+    // A project is 62 KB, of which the grid shows about 1.2 KB.
+    QList<int> used(std::begin(fields), std::end(fields));
+    used.append(R::Finished);
+    return readRows(archivePath, R::Size, ProjectFieldRanges(used), [](const char *record) {
         QStringList cells;
         cells.reserve(16);
         for (const R::Field f : fields)
@@ -62,7 +72,7 @@ ExportRows ReadWorkerExportRows(const QString &archivePath)
         W::Equipment, W::DocumentType, W::DocumentNumber, W::DocumentIssuer,
         W::DocumentIssueDate, W::DocumentExpiry, W::Duty, W::Notes,
     };
-    return readRows(archivePath, W::Size, [](const char *record) {
+    return readRows(archivePath, W::Size, {}, [](const char *record) {
         QStringList cells;
         cells.reserve(26);
         // The grid keeps the blank between the two even when one is empty;

@@ -90,7 +90,7 @@ TfrmCreaRTF::TfrmCreaRTF(QWidget *owner) : QDialog(owner)
     imgEsporta02 = kit::addPicture(panContainer, QStringLiteral("imgEsporta02"),
                                    QStringLiteral(":/pictures/esporta_mano.svg"), QRect(38, 98, 40, 40));
     imgEsporta03 = kit::addPicture(panContainer, QStringLiteral("imgEsporta03"),
-                                   QStringLiteral(":/pictures/progetti_stampa.svg"), QRect(34, 150, 48, 48));
+                                   QStringLiteral(":/pictures/rtf_stampante.svg"), QRect(34, 150, 48, 48));
 
     struct Line
     {

@@ -35,6 +35,8 @@ ExportWindowSpec spec()
     s.fileName = QStringLiteral("Progetti.xls");
     s.worksheetName = QStringLiteral("Riepilogo Progetti");
     s.exportPicture = QStringLiteral(":/pictures/progetti_esporta.svg");
+    s.helpPicture = QStringLiteral(":/pictures/progetti_guida.svg");
+    s.exitPicture = QStringLiteral(":/pictures/progetti_esci.svg");
     s.helpTitle = QStringLiteral("Esportazione archivio progetti in Microsoft Excel.");
     s.helpFirstParagraph = QStringLiteral(
         "Il pulsante Esporta archivio consente di esportare l'archivio annuale dei progetti in un "

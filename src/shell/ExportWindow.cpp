@@ -125,9 +125,9 @@ ExportWindow::ExportWindow(QWidget *owner, const ExportWindowSpec &spec) : QDial
     cmdEsporta = kit::addPictureButton(panContainer, QStringLiteral("cmdEsporta"), spec.exportPicture,
                                        QRect(648, 16, 48, 48));
     cmdGuida = kit::addPictureButton(panContainer, QStringLiteral("cmdGuida"),
-                                     QStringLiteral(":/pictures/progetti_guida.svg"), QRect(712, 16, 48, 48));
+                                     spec.helpPicture, QRect(712, 16, 48, 48));
     cmdEsci = kit::addPictureButton(panContainer, QStringLiteral("cmdEsci"),
-                                    QStringLiteral(":/pictures/progetti_esci.svg"), QRect(772, 16, 48, 48));
+                                    spec.exitPicture, QRect(772, 16, 48, 48));
     connect(cmdEsporta, &QAbstractButton::clicked, this, &ExportWindow::cmdEsportaClick);
     connect(cmdGuida, &QAbstractButton::clicked, this, &ExportWindow::cmdGuidaClick);
     connect(cmdEsci, &QAbstractButton::clicked, this, &ExportWindow::cmdEsciClick);

@@ -31,7 +31,10 @@ struct ExportWindowSpec
     QList<ExportGridColumn> columns;
     QString fileName;           // in the program folder
     QString worksheetName;
-    QString exportPicture;      // resource of cmdEsporta's picture
+    // The three tool pictures, in the look of the editor that opens the window.
+    QString exportPicture;
+    QString helpPicture;
+    QString exitPicture;
     QString helpTitle;
     QString helpFirstParagraph;
 };

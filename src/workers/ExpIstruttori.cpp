@@ -41,6 +41,8 @@ ExportWindowSpec spec()
     s.fileName = QStringLiteral("Personale_Interno.xls");
     s.worksheetName = QStringLiteral("Personale Interno");
     s.exportPicture = QStringLiteral(":/pictures/lav_esporta.svg");
+    s.helpPicture = QStringLiteral(":/pictures/lav_guida.svg");
+    s.exitPicture = QStringLiteral(":/pictures/lav_esci.svg");
     s.helpTitle = QStringLiteral("Esportazione archivio lavoratori in Microsoft Excel.");
     s.helpFirstParagraph = QStringLiteral(
         "Il pulsante Esporta archivio consente di esportare i dati anagrafici di tutti i lavoratori in "
