@@ -730,6 +730,37 @@ private slots:
         QCOMPARE(editor->lblPosizione->text(), QString());
     }
 
+    // A folder where the year archive should be: the access message, and
+    // the folder left alone.
+    void archiveThatIsAFolderShowsTheAccessMessage()
+    {
+        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("2014.prg")));
+        QVERIFY(pb::writeFile(folder->file(QStringLiteral("2014.prg/dentro")), "x"));
+        fillMandatory();
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->last().text, ArchiveAccessMessage());
+        QVERIFY(QFileInfo(archive()).isDir());
+        QCOMPARE(QDir(archive()).entryList(QDir::Files), QStringList{QStringLiteral("dentro")});
+    }
+
+    // A save cut short earlier (a killed program, a full disk) left part of
+    // a record at the end: the next save takes its place, the records before
+    // it untouched.
+    void saveOverAPartialTail()
+    {
+        const QByteArray whole = archiveOf({"uno", "due"});
+        QVERIFY(pb::writeFile(archive(), whole + QByteArray(1000, 'p')));
+        fillMandatory();
+        editor->cmdSalvaClick();
+        QCOMPARE(messages->last().text, Inserted);
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+        const QByteArray file = pb::readFile(archive());
+        QCOMPARE(file.size(), 3 * pb::RecordSize);
+        QCOMPARE(file.left(whole.size()), whole);
+        QCOMPARE(pb::value(file, 3, pb::Name), QByteArray("Magazzino"));
+    }
+
     void browsingFailureShowsTheErrorMessage_data()
     {
         QTest::addColumn<QString>("button");

@@ -11,7 +11,9 @@
 #include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "app/Startup.h"
+#include "common/RecordFile.h"
 #include "support/Fakes.h"
+#include "support/Faults.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
 #include "workers/Iban.h"
@@ -691,6 +693,32 @@ private slots:
         QCOMPARE(messages->last().text, Updated);
         QCOMPARE(readArchive().size(), RecordSize);
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+    }
+
+    // A save that cannot be made to reach the disk: the access message, never
+    // "saved", and the worker archive as it was, for a new record and for an
+    // update alike.
+    void saveNotReachingTheDiskIsNotReported()
+    {
+        showEditor();
+        editor->txtCognome->setText("Rossi");
+        editor->txtNome->setText("Mario");
+        click(editor->cmdSalva);
+        QCOMPARE(messages->last().text, Inserted);
+        const QByteArray before = readArchive();
+        for (const QString &position : {QStringLiteral("1"), QString()}) {
+            messages->clear();
+            editor->lblPosizione->setText(position);
+            editor->txtNome->setText("Maria");
+            FakeDiskSync sync;
+            sync.failFrom = 1;
+            click(editor->cmdSalva);
+            QCOMPARE(sync.calls.load(), 1);
+            QCOMPARE(messages->count(), 1);
+            QCOMPARE(messages->last().text, ArchiveAccessMessage());
+            QCOMPARE(readArchive(), before);
+            QCOMPARE(editor->lblPosizione->text(), position);
+        }
     }
 
     void browsing_data()
