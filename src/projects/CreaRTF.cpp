@@ -32,15 +32,9 @@ QString controlText(const QWidget *control)
     return QString();
 }
 
-QFont verdana(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
+
+using kit::verdana;
 
 QStringList ProjectSheetValues()
 {

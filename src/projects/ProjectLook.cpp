@@ -19,22 +19,10 @@ QWidget *setupMainWindow(QWidget *window, const QString &objectName, const QStri
     return kit::addContainer(window, QSize(995, 692));
 }
 
-QFont verdana(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QFrame *addBox(QWidget *parent, const QString &objectName, const QRect &geometry, const QString &fill,
                const QString &border)
 {
-    auto *frame = kit::named(new QFrame(parent), objectName);
-    frame->setGeometry(geometry);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                             .arg(objectName, fill, border));
-    return frame;
+    return kit::addRectangle(parent, objectName, geometry, QColor(fill), QColor(border), 1, 8);
 }
 
 } // namespace projectlook

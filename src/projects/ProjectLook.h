@@ -2,6 +2,8 @@
 // The look that the year chooser and the project editor share: the window
 // frame, the fonts and the rounded boxes on the slate-grey background.
 
+#include "shell/WindowKit.h"
+
 #include <QFont>
 #include <QString>
 
@@ -15,10 +17,11 @@ namespace projectlook {
 // centred container panel that carries every control.
 QWidget *setupMainWindow(QWidget *window, const QString &objectName,
                          const QString &caption = QStringLiteral("Corvalume - Archivio progetti"));
-QFont verdana(int pixels, bool bold = false);
-// A decorative rounded rectangle named `objectName`.
+// The project windows' rounded box: the kit's rectangle, white with a
+// slate-blue border unless told otherwise.
 QFrame *addBox(QWidget *parent, const QString &objectName, const QRect &geometry,
                const QString &fill = QStringLiteral("white"),
                const QString &border = QStringLiteral("#9db3cc"));
+using kit::verdana;
 
 } // namespace projectlook

@@ -21,13 +21,7 @@ const QSize PanelSize(609, 503);
 const int SlotTop = 136;
 const int SlotHeight = 108;
 
-QFont verdana(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+using kit::verdana;
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 

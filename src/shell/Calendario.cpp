@@ -28,10 +28,7 @@ TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
 
     lblCampo001 = kit::named(new QLabel(QStringLiteral("Importare una data:"), panContainer),
                              QStringLiteral("lblCampo001"));
-    QFont labelFont(QStringLiteral("Verdana"));
-    labelFont.setPixelSize(12);
-    labelFont.setBold(true);
-    lblCampo001->setFont(labelFont);
+    lblCampo001->setFont(kit::verdana(12, true));
     lblCampo001->setStyleSheet(QStringLiteral("QLabel#lblCampo001 { color: white; }"));
     lblCampo001->setGeometry(4, 2, 222, 20);
 

@@ -39,10 +39,7 @@ TfrmGuida::TfrmGuida(QWidget *owner) : QDialog(owner)
 
     lblTitolo = kit::named(new QLabel(QStringLiteral("Argomento della guida."), panContainer),
                            QStringLiteral("lblTitolo"));
-    QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    lblTitolo->setFont(titleFont);
+    lblTitolo->setFont(kit::pixelFont(QStringLiteral("Arial"), 16, true));
     lblTitolo->setStyleSheet(QStringLiteral("QLabel#lblTitolo { color: #DC143C; }"));
     lblTitolo->move(9, 90);
     lblTitolo->adjustSize();
@@ -52,10 +49,7 @@ TfrmGuida::TfrmGuida(QWidget *owner) : QDialog(owner)
     txtGuida->setReadOnly(true);
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtGuida->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QFont memoFont(QStringLiteral("Verdana"));
-    memoFont.setPixelSize(12);
-    memoFont.setBold(true);
-    txtGuida->setFont(memoFont);
+    txtGuida->setFont(kit::verdana(12, true));
     txtGuida->document()->setDocumentMargin(6);
 
     imgPDF = kit::addPictureButton(panContainer, QStringLiteral("imgPDF"),

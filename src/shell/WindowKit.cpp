@@ -225,13 +225,14 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
 void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
 
 QFrame *addRectangle(QWidget *parent, const QString &objectName, const QRect &geometry,
-                     const QColor &fill, const QColor &border, int borderWidth)
+                     const QColor &fill, const QColor &border, int borderWidth, int radius)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(objectName);
     frame->setGeometry(geometry);
-    QString style = QStringLiteral("QFrame#%1 { background: %2; border-radius: 6px; ")
-                        .arg(objectName, fill.name(QColor::HexArgb));
+    QString style = QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; ")
+                        .arg(objectName, fill.name(QColor::HexArgb))
+                        .arg(radius);
     if (border.isValid())
         style += QStringLiteral("border: %1px solid %2; ").arg(borderWidth).arg(border.name());
     else
@@ -262,6 +263,8 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setBold(bold);
     return font;
 }
+
+QFont verdana(int pixelSize, bool bold) { return pixelFont(QStringLiteral("Verdana"), pixelSize, bold); }
 
 // ---- focus frame -----------------------------------------------------------
 

@@ -52,15 +52,19 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
 // Hand cursor on a clickable control.
 void setHandCursor(QWidget *w);
 
-// A decorative rectangle (`shp...`): filled, with an optional border.
+// A decorative rectangle (`shp...`): filled, with an optional border and
+// rounded corners. The one rectangle of every window.
 QFrame *addRectangle(QWidget *parent, const QString &objectName, const QRect &geometry,
-                     const QColor &fill, const QColor &border = QColor(), int borderWidth = 1);
+                     const QColor &fill, const QColor &border = QColor(), int borderWidth = 1,
+                     int radius = 6);
 // A text label with its font and, when valid, its colour.
 QLabel *addLabel(QWidget *parent, const QString &objectName, const QString &text,
                  const QRect &geometry, const QFont &font, const QColor &colour = QColor());
 // A font of the program's families with its size in pixels, as the windows
 // give their sizes.
 QFont pixelFont(const QString &family, int pixelSize, bool bold = false);
+// The program's usual face: pixelFont("Verdana", ...).
+QFont verdana(int pixelSize, bool bold = false);
 
 // Names a control the way the windows and tests find it.
 template <typename T>

@@ -30,9 +30,7 @@ void fill(QWidget *w, const QColor &colour)
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
 {
     auto *b = kit::named(new QPushButton(text, parent), name);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(12);
-    b->setFont(font);
+    b->setFont(kit::verdana(12));
     b->setGeometry(geometry);
     kit::setHandCursor(b);
     return b;
@@ -61,9 +59,7 @@ CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDia
     const int frameY = layout.containerSize.height() - Margin - FrameHeight;
     const int logoBottom = Margin + layout.logoHeight;
     lblTitolo = kit::named(new QLabel(layout.title, shpContainer), QStringLiteral("lblTitolo"));
-    QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPixelSize(12);
-    lblTitolo->setFont(titleFont);
+    lblTitolo->setFont(kit::pixelFont(QStringLiteral("Arial"), 12));
     lblTitolo->setGeometry(Margin, logoBottom, innerWidth, frameY - logoBottom);
     lblTitolo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -72,10 +68,7 @@ CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDia
     kit::setGradientBackground(shpCodFisc, MidnightBlue, Qt::white);
 
     m_edit = kit::named(new QLineEdit(shpCodFisc), layout.editName);
-    QFont editFont(QStringLiteral("Courier New"));
-    editFont.setPixelSize(20);
-    editFont.setBold(true);
-    m_edit->setFont(editFont);
+    m_edit->setFont(kit::pixelFont(QStringLiteral("Courier New"), 20, true));
     m_edit->setGeometry(Margin, (FrameHeight - EditHeight) / 2, layout.editWidth, EditHeight);
     kit::setTypingLimit(m_edit, layout.typingLimit);
     if (layout.trimOnRelease)

@@ -302,17 +302,12 @@ const QStringList &helpParagraphs()
     return paragraphs;
 }
 
+// The editor's rectangles: square when plain, rounded when bordered.
 QFrame *addRectangle(QWidget *parent, const char *name, const QRect &geometry, const QColor &fill,
                      const QColor &border = QColor())
 {
-    auto *frame = kit::named(new QFrame(parent), QString::fromLatin1(name));
-    frame->setGeometry(geometry);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3; border-radius: %4px; }")
-                             .arg(QString::fromLatin1(name), fill.name(),
-                                  border.isValid() ? QStringLiteral("1px solid ") + border.name()
-                                                   : QStringLiteral("none"),
-                                  border.isValid() ? QStringLiteral("4") : QStringLiteral("0")));
-    return frame;
+    return kit::addRectangle(parent, QString::fromLatin1(name), geometry, fill, border, 1,
+                             border.isValid() ? 4 : 0);
 }
 
 } // namespace
@@ -390,11 +385,7 @@ void TfrmIstruttori::buildToolBar()
                 lblPosizione = kit::named(new QLabel(this->*group.frame), QStringLiteral("lblPosizione"));
                 lblPosizione->setGeometry(x, 4, kPositionWidth, kToolHeight - 8);
                 lblPosizione->setAlignment(Qt::AlignCenter);
-                QFont bold = lblPosizione->font();
-                bold.setFamily(QStringLiteral("Verdana"));
-                bold.setBold(true);
-                bold.setPixelSize(16);
-                lblPosizione->setFont(bold);
+                lblPosizione->setFont(kit::verdana(16, true));
                 x += kPositionWidth + 2;
             }
             QAbstractButton *button = kit::addPictureButton(
@@ -433,10 +424,9 @@ void TfrmIstruttori::buildRecordPanel()
     shpSepara03 = bar(shpSezione02, "shpSepara03", 4);
     shpSepara04 = bar(shpSezione02, "shpSepara04", 8);
 
-    QFont captionFont(QStringLiteral("Verdana"));
-    captionFont.setPixelSize(11);
+    const QFont captionFont = kit::verdana(11);
     // The same input font as the project editor's.
-    const QFont editFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
+    const QFont editFont = kit::verdana(12, true);
 
     for (const FieldRow &row : kFields) {
         QFrame *section = row.section == Left ? shpSezione01 : shpSezione02;
