@@ -1,6 +1,7 @@
 #include "workers/DaRinnovare.h"
 
 #include "common/Clock.h"
+#include "common/RecordBrowser.h"
 #include "common/WorkerScans.h"
 #include "shell/Globals.h"
 #include "shell/ResultListKit.h"
@@ -28,6 +29,6 @@ void TfrmDaRinnovare::loadLine(const QString &line)
     // Any worker with the chosen line, whether still to renew or not.
     ForEachWorkerWithLine(WorkerArchivePath(), line, RenewalListLine, [](qint64 n, const WorkerRecord &record) {
         frmIstruttori->LoadWorkerIntoEditor(record);
-        frmIstruttori->lblPosizione->setText(QString::number(n));
+        frmIstruttori->lblPosizione->setText(RecordBrowser::labelText(n));
     });
 }

@@ -1,6 +1,7 @@
 #include "workers/TrovaIstruttori.h"
 
 #include "common/CallerTags.h"
+#include "common/RecordBrowser.h"
 #include "common/TextRoutines.h"
 #include "common/WorkerScans.h"
 #include "platform/Modal.h"
@@ -73,7 +74,7 @@ void TfrmTrovaIstruttori::loadLine(const QString &line)
     ForEachWorkerWithLine(WorkerArchivePath(), line, WorkerListLine, [&tag](qint64 n, const WorkerRecord &record) {
         if (tag == CallerTag::Istruttori) {
             frmIstruttori->LoadWorkerIntoEditor(record);
-            frmIstruttori->lblPosizione->setText(QString::number(n));
+            frmIstruttori->lblPosizione->setText(RecordBrowser::labelText(n));
         } else if (tag == CallerTag::Referti && writePersonInCharge) {
             writePersonInCharge(TrimText(record.get(W::Surname)) + QLatin1Char(' ') + TrimText(record.get(W::GivenName)),
                                 TrimText(record.get(W::PreferredContact)));
