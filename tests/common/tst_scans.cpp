@@ -6,6 +6,7 @@
 // bytes left behind after the values, and a partial record at the end.
 
 #include "common/CostSummary.h"
+#include "common/ExportScans.h"
 #include "common/FieldSearch.h"
 #include "common/ProjectScans.h"
 #include "common/RecordFile.h"
@@ -191,6 +192,7 @@ private slots:
     void costSummary_data();
     void costSummary();
     void projectLookup();
+    void projectExportRows();
     void workerSearch_data();
     void workerSearch();
     void renewalList();
@@ -319,6 +321,24 @@ void TestScans::projectLookup()
     int handed = 0;
     ForEachProjectWithLine(projects, ProjectListLine(records[0].constData()), [&](qint64, const P &) { ++handed; });
     QCOMPARE(handed, 2);
+}
+
+void TestScans::projectExportRows()
+{
+    static const P::Field exported[] = {P::Name,     P::Code,    P::Scope,          P::Summary, P::StartDate,
+                                        P::DueDate,  P::PlannedCost, P::Progress,   P::Manager, P::ManagerContact,
+                                        P::Goals,    P::OpenIssues,  P::TeamSize,   P::TotalPaid};
+    QVector<QStringList> expected;
+    for (const QByteArray &record : wholeRecords(projects, P::Size)) {
+        QStringList row{QString::number(expected.size() + 1)};
+        for (P::Field f : exported)
+            row << TrimText(P::get(record.constData(), f));
+        row << TrimText(P::finishedText(record.constData()));
+        expected << row;
+    }
+    const ExportRows rows = ReadProjectExportRows(projects);
+    QCOMPARE(rows.recordCount, qint64(expected.size()));
+    QCOMPARE(rows.rows, expected);
 }
 
 void TestScans::workerSearch_data()
