@@ -6,6 +6,7 @@
 
 #include "BenchArchives.h"
 
+#include "common/RecordBrowser.h"
 #include "common/RecordFile.h"
 
 #include <sys/stat.h>
@@ -130,13 +131,17 @@ void BrowseToLastCountThenRead(benchmark::State &state)
 }
 BENCHMARK(BrowseToLastCountThenRead)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// The browse as one operation: the count and the read under one lock.
+// The editors' browse to the last record: the count and the read in one
+// operation.
 void BrowseToLast(benchmark::State &state)
 {
-    const RecordFile file(year().path, ProjectRecord::Size);
     ProjectRecord buffer;
     besideBareCalls(
-        state, [&] { file.readChosen([](qint64 count) { return count; }, buffer.data()); },
+        state,
+        [&] {
+            RecordBrowser::browse(year().path, ProjectRecord::Size, RecordBrowser::Step::Last, QString(),
+                                  RecordBrowser::LabelRule::NotANumberIsZero, buffer.data());
+        },
         [&] { bare(Bare::Read, off_t(Projects - 1) * ProjectRecord::Size, buffer.data()); });
 }
 BENCHMARK(BrowseToLast)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
