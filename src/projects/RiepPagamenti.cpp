@@ -234,16 +234,21 @@ void TfrmRiepPagamenti::btnStampaClick()
     // Every copy is a job of its own; the printer must not multiply them.
     const int jobs = printer->copyCount();
     printer->setCopyCount(1);
-    for (int i = 0; i < jobs; ++i)
-        printOneCopy(*printer);
+    for (int i = 0; i < jobs; ++i) {
+        if (!printOneCopy(*printer)) {
+            // Nothing was printed: saying nothing would look like success.
+            platform::error(this, QStringLiteral("Attenzione: impossibile avviare la stampa sulla stampante scelta."));
+            return;
+        }
+    }
 }
 
-void TfrmRiepPagamenti::printOneCopy(QPrinter &printer)
+bool TfrmRiepPagamenti::printOneCopy(QPrinter &printer)
 {
     using CostSummary::PrintFont;
     QPainter painter;
     if (!platform::beginJob(painter, printer))
-        return;
+        return false;
     // Solid black text on a transparent background, at full opacity.
     painter.setPen(QColor(0, 0, 0, 255));
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -290,6 +295,7 @@ void TfrmRiepPagamenti::printOneCopy(QPrinter &printer)
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t.text);
     }
     painter.end();
+    return true;
 }
 
 void TfrmRiepPagamenti::imgGuidaClick() { TfrmGuida::ShowHelp(this, helpTitle(), helpParagraphs()); }

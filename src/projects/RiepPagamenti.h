@@ -52,6 +52,7 @@ protected:
 private:
     void subScan();
     void sayOnceShown(bool warning, const QString &text);
-    void printOneCopy(class QPrinter &printer);
+    // False when the printer would not start the job.
+    bool printOneCopy(class QPrinter &printer);
     bool scanned = false;
 };

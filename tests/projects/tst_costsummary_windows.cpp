@@ -696,6 +696,24 @@ private slots:
         }
     }
 
+    // A printer that cannot start the job is said so once, and no further
+    // copy is tried.
+    void aPrinterThatCannotStartIsReported()
+    {
+        writeArchive({{"alfa", "", "10/03/2014"}});
+        FakePrinting printing;
+        printing.printerFails = true;
+        s->messages.prompts = {QStringLiteral("3")};
+        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(r->btnStampa, Qt::LeftButton); };
+        viewSummary(QString(), "01", "Marzo", "31", "Marzo");
+        QCOMPARE(printing.requests.size(), 1);
+        QCOMPARE(printing.jobs.size(), 0);
+        QCOMPARE(s->messages.count(), 2);
+        QCOMPARE(s->messages.last().kind, MessageKind::Error);
+        QCOMPARE(s->messages.last().text,
+                 QStringLiteral("Attenzione: impossibile avviare la stampa sulla stampante scelta."));
+    }
+
     void thePrintedPages()
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
