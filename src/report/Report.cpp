@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace report {
@@ -181,6 +182,16 @@ QFont deviceFont(const ReportObject &object, double unitsToDevice, int deviceDpi
     return font;
 }
 
+// A memo that does not wrap shows the lines that fit whole in its height, at
+// least the first: a line break in a one-line field must not leave two
+// half-cut lines that neither reads.
+int linesShown(const ReportObject &memo)
+{
+    const int count = memo.lines().size();
+    const int fit = int(std::floor(memo.rect.height() / memo.lineHeight() + Epsilon));
+    return std::clamp(fit, std::min(1, count), count);
+}
+
 void drawMemoText(QPainter &painter, const ReportObject &memo, const QRectF &rect, double sx, double sy)
 {
     painter.save();
@@ -191,7 +202,7 @@ void drawMemoText(QPainter &painter, const ReportObject &memo, const QRectF &rec
     if (memo.wordWrap) {
         painter.drawText(inner, int(memo.alignment) | Qt::TextWordWrap, memo.text);
     } else {
-        const QStringList lines = memo.lines();
+        const QStringList lines = memo.lines().mid(0, linesShown(memo));
         const double pitch = memo.lineHeight() * sy;
         const double block = pitch * lines.size();
         double top = inner.top();
@@ -335,7 +346,7 @@ QStringList shownLines(const ReportObject &memo)
     const QFontMetricsF metrics(memo.font(), &reference);
     const double room = memo.rect.width() - 2 * TextPadding;
     QStringList shown;
-    for (const QString &line : memo.lines()) {
+    for (const QString &line : memo.lines().mid(0, linesShown(memo))) {
         int n = line.size();
         while (n > 0 && metrics.horizontalAdvance(line.left(n)) > room + Epsilon)
             --n;

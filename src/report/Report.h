@@ -122,8 +122,9 @@ PreparedReport prepare(const Template &report);
 // Draws one prepared page so that the sheet fills target (device coordinates).
 void drawPage(QPainter &painter, const PreparedPage &page, const QSizeF &pageSize, const QRectF &target);
 
-// The text of a memo as the page shows it: each line cut where the memo's
-// right edge cuts it (memos without word wrap), or the whole text.
+// The text of a memo as the page shows it: for memos without word wrap, the
+// lines that fit whole in its height (at least the first), each cut where the
+// memo's right edge cuts it; otherwise the whole text.
 QStringList shownLines(const ReportObject &memo);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };

@@ -235,6 +235,36 @@ private slots:
         QVERIFY(!inkIn(44, rowTop + 5 + 0.4, 188.7, rowTop + 5 + 4.2));   // nothing in row 28
     }
 
+    // A value holding a line break (data from the archive, a paste) keeps to
+    // its row: the first line reads as it would alone, the rest is cut off.
+    void lineBreakInAValueShowsTheFirstLine_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("LF") << "prima riga\nseconda riga";
+        QTest::newRow("CR LF, three lines") << "prima riga\r\nseconda riga\r\nterza riga";
+    }
+    void lineBreakInAValueShowsTheFirstLine()
+    {
+        QFETCH(QString, note);
+        QStringList shown;
+        const auto render = [&](const QString &text) {
+            clearAll();
+            setControl("txtNote", text);
+            const PreparedReport sheet = prepareWorkerSheet(*editor);
+            QImage image(2100, 2970, QImage::Format_RGB32);  // 10 pixels per mm
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            drawPage(painter, sheet.pages.first(), sheet.pageSize, QRectF(image.rect()));
+            painter.end();
+            shown = shownLines(*sheet.pages.first().object("txtNote"));
+            const int rowTop = qRound((10 + 7 + 5 * 26) * 10.0);  // row 27
+            return image.copy(0, rowTop, image.width(), 50);
+        };
+        const QImage alone = render(QStringLiteral("prima riga"));
+        QCOMPARE(render(note), alone);
+        QCOMPARE(shown, QStringList{"prima riga"});
+    }
+
     void alwaysOnePage_data()
     {
         QTest::addColumn<int>("length");
