@@ -158,7 +158,7 @@ ExportWindow::ExportWindow(QWidget *owner, const ExportWindowSpec &spec) : QDial
     kit::setHint(cmdEsci, panInfo, QStringLiteral("Esci da questo ambiente di lavoro."));
     for (QWidget *background : {static_cast<QWidget *>(this), panContainer, static_cast<QWidget *>(shpSfondo),
                                 static_cast<QWidget *>(shpInfo), static_cast<QWidget *>(grdRecords),
-                                grdRecords->viewport()})
+                                grdRecords->viewport(), grdRecords->horizontalHeader()->viewport()})
         kit::clearsHint(background, panInfo);
 }
 

@@ -239,6 +239,10 @@ private slots:
         QCOMPARE(window->panInfo->text(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
         hover(window->grdRecords->viewport());
         QCOMPARE(window->panInfo->text(), QString());
+        // The header row is part of the grid too.
+        hover(window->cmdEsporta);
+        hover(window->grdRecords->horizontalHeader()->viewport());
+        QCOMPARE(window->panInfo->text(), QString());
         hover(window->cmdGuida);
         QCOMPARE(window->panInfo->text(), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
         hover(window->shpSfondo);
