@@ -82,10 +82,13 @@ void WorkerSearchTwoFiltersAsBefore(benchmark::State &state)
     state.counters["listed"] = double(listed);
 }
 
+// With today in mid-2026 two workers in five are due (contract ends run
+// from 2025 to 2028); the same list on a day when none is due shows what the
+// rule costs without the lines.
 void RenewalList(benchmark::State &state)
 {
     const QString &path = registry().path(state);
-    const QDate today(2026, 6, 15);
+    const QDate today = state.range(1) ? QDate(2026, 6, 15) : QDate(2020, 1, 1);
     qsizetype listed = 0;
     bench::besideFloor(state, path, [&] { listed = RenewalLines(path, today).size(); });
     state.counters["listed"] = double(listed);
@@ -111,7 +114,14 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(PlainRead)->Apply(sizes);
 BENCHMARK(WorkerSearchTwoFiltersAsBefore)->Apply(sizes)->UseManualTime()->Iterations(15);
 BENCHMARK(WorkerSearchTwoFilters)->Apply(sizes)->UseManualTime()->Iterations(15);
-BENCHMARK(RenewalList)->Apply(sizes)->UseManualTime()->Iterations(15);
+BENCHMARK(RenewalList)
+    ->ArgNames({"workers", "due"})
+    ->Args({Workers / 4, 1})
+    ->Args({Workers, 1})
+    ->Args({Workers, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 BENCHMARK(LookupOfTheLastWorker)->Apply(sizes)->UseManualTime()->Iterations(15);
 
 } // namespace
