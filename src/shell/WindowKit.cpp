@@ -316,6 +316,12 @@ QFrame *addFocusFrame(QWidget *control, std::function<void()> onExit)
                     break;
                 if (control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
                     break;
+                // A combo box's drop-down list takes the focus into its own
+                // popup window, and gives it back when it closes.
+                if (const QWidget *to = QApplication::focusWidget();
+                    to && to->window()->windowType() == Qt::Popup && to->window()->parentWidget()
+                    && control->isAncestorOf(to->window()->parentWidget()))
+                    break;
                 // The frame lies under its control and so goes first when
                 // their panel is taken down: a control that loses the focus
                 // as it is destroyed has nothing left to hide or normalise.

@@ -229,7 +229,10 @@ private slots:
         w->txtGiornoFine->setFocus();
         QTest::keyClick(w->txtGiornoFine, Qt::Key_F4);
         QTRY_VERIFY(w->txtGiornoFine->view()->isVisible());
+        // Dropping the list down does not leave the field: its frame stays.
+        QVERIFY(w->effGiornoFine->isVisible());
         w->txtGiornoFine->hidePopup();
+        QVERIFY(w->effGiornoFine->isVisible());
 
         const QList<QWidget *> chain = {w->txtAnno,      w->txtTipologia, w->txtGiornoInizio, w->txtMeseInizio,
                                         w->txtGiornoFine, w->txtMeseFine,  w->btnVisualizza};
