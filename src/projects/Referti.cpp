@@ -14,6 +14,7 @@
 #include "projects/ProjectLook.h"
 #include "projects/TrovaProgetti.h"
 #include "shell/EditorKit.h"
+#include "shell/FieldRow.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
@@ -231,38 +232,34 @@ void TfrmReferti::buildTabs(QWidget *container)
 
 void TfrmReferti::buildFields()
 {
+    const kit::FieldLook look{verdana(11, true), verdana(12, true),
+                              QStringLiteral("color: #173f70; background: transparent;"), false};
     QWidget *previous = nullptr;
     for (const FieldDef &def : Fields) {
         QWidget *parent = m_places[int(def.place)];
-        const QString name = QLatin1String(def.name);
+        const QRect &g = def.geometry;
+        const kit::FieldRow row{QLatin1String(def.name), QString::fromUtf8(def.caption), g,
+                                def.captionBeside ? QRect(14, g.y(), g.x() - 24, g.height())
+                                                  : QRect(g.x(), g.y() - 21, g.width(), 17),
+                                def.typingLimit};
         QWidget *input = nullptr;
         if (def.edit) {
-            auto *edit = kit::named(new QLineEdit(parent), name);
-            kit::setTypingLimit(edit, def.typingLimit);
+            auto *edit = kit::addFieldInput<QLineEdit>(parent, row, look);
             edit->setAlignment(def.alignment);
             edit->setReadOnly(def.keys == Keys::Date);
             this->*def.edit = edit;
             input = edit;
         } else {
-            auto *memo = kit::named(new QPlainTextEdit(parent), name);
+            auto *memo = kit::addFieldInput<QPlainTextEdit>(parent, row, look);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             // Return makes a new line; Tab still leaves the memo.
             memo->setTabChangesFocus(true);
             this->*def.memo = memo;
             input = memo;
         }
-        input->setFont(verdana(12, true));
-        input->setGeometry(def.geometry);
-
-        auto *caption = new QLabel(QString::fromUtf8(def.caption), parent);
-        caption->setFont(verdana(11, true));
-        caption->setStyleSheet(QStringLiteral("color: #173f70; background: transparent;"));
-        if (def.captionBeside) {
-            caption->setGeometry(14, def.geometry.y(), def.geometry.x() - 24, def.geometry.height());
+        QLabel *caption = kit::addFieldCaption(parent, row, look);
+        if (def.captionBeside)
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            caption->setGeometry(def.geometry.x(), def.geometry.y() - 21, def.geometry.width(), 17);
-        }
 
         std::function<void()> onExit;
         auto *edit = qobject_cast<QLineEdit *>(input);

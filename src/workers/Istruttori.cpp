@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "shell/EditorKit.h"
+#include "shell/FieldRow.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
 #include "shell/Globals.h"
@@ -424,48 +425,31 @@ void TfrmIstruttori::buildRecordPanel()
     shpSepara03 = bar(shpSezione02, "shpSepara03", 4);
     shpSepara04 = bar(shpSezione02, "shpSepara04", 8);
 
-    const QFont captionFont = kit::verdana(11);
     // The same input font as the project editor's.
-    const QFont editFont = kit::verdana(12, true);
+    const kit::FieldLook look{kit::verdana(11), kit::verdana(12, true), QString(), true};
+    const kit::FieldLook redLook{kit::verdana(11), kit::verdana(12, true), QStringLiteral("color: red;"), true};
 
     for (const FieldRow &row : kFields) {
         QFrame *section = row.section == Left ? shpSezione01 : shpSezione02;
-        const QString name = QString::fromLatin1(row.name);
         const int top = rowTop(row.row);
+        const kit::FieldRow field{QString::fromLatin1(row.name), QString::fromUtf8(row.caption),
+                                  QRect(row.x, top + kEditOffset, row.width, kEditHeight),
+                                  QRect(row.x, top, row.width + 40, kCaptionHeight), row.maxLength};
+        kit::addFieldCaption(section, field, row.redCaption ? redLook : look);
 
-        auto *caption = kit::named(new QLabel(QString::fromUtf8(row.caption), section),
-                                   QStringLiteral("lbl") + name.mid(3));
-        caption->setFont(captionFont);
-        caption->setGeometry(row.x, top, row.width + 40, kCaptionHeight);
-        if (row.redCaption)
-            caption->setStyleSheet(QStringLiteral("color: red;"));
-
-        QWidget *control = nullptr;
         if (row.edit) {
-            auto *edit = new QLineEdit(section);
-            // Limits typing only: a loaded or normalised text stays whole.
-            kit::setTypingLimit(edit, row.maxLength);
-            this->*row.edit = edit;
-            control = edit;
+            this->*row.edit = kit::addFieldInput<QLineEdit>(section, field, look);
         } else {
-            auto *combo = new QComboBox(section);
-            combo->setEditable(true);
+            auto *combo = kit::addFieldInput<QComboBox>(section, field, look);
             // Typing picks nothing by itself: what is typed stays as typed,
             // and Return never adds the text to the list.
             combo->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(provinceCodes());
             combo->setMaxVisibleItems(16);
-            kit::setTypingLimit(combo->lineEdit(), row.maxLength);
             combo->setCurrentIndex(-1);
             this->*row.combo = combo;
-            control = combo;
         }
-        kit::named(control, name);
-        control->setFont(editFont);
-        if (row.combo)
-            (this->*row.combo)->lineEdit()->setFont(editFont);
-        control->setGeometry(row.x, top + kEditOffset, row.width, kEditHeight);
     }
 
     for (const FieldButton &b : kFieldButtons) {
