@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -91,9 +92,18 @@ void ResultListWindow::done(int result)
 
 bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        lstRecordsDblClick();
-        return true;
+    if (watched == lstRecords->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            lstRecordsDblClick();
+            return true;
+        }
+        // A click below the lines keeps the chosen line, so that a double
+        // click anywhere in the list loads it, as the instruction promises.
+        if (event->type() == QEvent::MouseButtonPress
+            && !lstRecords->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            lstRecords->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

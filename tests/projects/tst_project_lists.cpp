@@ -438,6 +438,25 @@ private slots:
         QCOMPARE(s->messages.count(), 0);
     }
 
+    void doubleClickBelowTheLinesLoadsTheChosenLine()
+    {
+        writeArchive(archive(), {{"Alfa", "A", "", "01/03/2014", "", "", {}}, {"Beta", "B", "", "01/03/2014", "", "", {}}});
+        withOverdue([](TfrmProgettiScaduti *w) {
+            QCOMPARE(w->lstRecords->count(), 2);
+            QListWidget *list = w->lstRecords;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).topLeft() + QPoint(20, 4));
+            const QPoint below(20, list->viewport()->height() - 5);
+            QVERIFY(!list->itemAt(below));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+            QCOMPARE(kit::selectedResultLine(list), 1);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(frmReferti->txtNome->text(), QStringLiteral("Beta"));
+        QCOMPARE(frmReferti->lblPosizione->text(), QStringLiteral("2"));
+    }
+
     void overdueDoubleClickLoads()
     {
         writeArchive(archive(), {{"Scaduto", "S-1", "01/01/2014", "01/03/2014", "Neri", "1", {}},
