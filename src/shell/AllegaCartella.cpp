@@ -41,7 +41,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner) : QDialog(owner)
         "QFrame#shpSfondo { background: white; border: 1px solid #BDBDBD; border-radius: 4px; }"));
     imgLogo = kit::named(new QLabel(panContainer), QStringLiteral("imgLogo"));
     imgLogo->setGeometry(10, 5, 240, 60);
-    imgLogo->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(imgLogo->size()));
+    imgLogo->setPixmap(kit::picture(QStringLiteral(":/pictures/logo.svg"), imgLogo->size()));
 
     const QString lines[3] = {
         QStringLiteral("Selezionare i file da allegare alla scheda corrente servendosi del "

@@ -35,7 +35,7 @@ TfrmGuida::TfrmGuida(QWidget *owner) : QDialog(owner)
 
     imgLogo = kit::named(new QLabel(panContainer), QStringLiteral("imgLogo"));
     imgLogo->setGeometry(12, 8, 240, 60);
-    imgLogo->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(imgLogo->size()));
+    imgLogo->setPixmap(kit::picture(QStringLiteral(":/pictures/logo.svg"), imgLogo->size()));
 
     lblTitolo = kit::named(new QLabel(QStringLiteral("Argomento della guida."), panContainer),
                            QStringLiteral("lblTitolo"));

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,13 +197,34 @@ void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom)
 
 // ---- controls ------------------------------------------------------------
 
+// Several windows show the same pictures: each SVG is read once, and each
+// size of it drawn once.
+QIcon picture(const QString &svgResource)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(svgResource);
+    if (it == icons.constEnd())
+        it = icons.insert(svgResource, QIcon(svgResource));
+    return *it;
+}
+
+QPixmap picture(const QString &svgResource, const QSize &size, qreal ratio)
+{
+    static QHash<QString, QPixmap> pixmaps;
+    const QString key = QStringLiteral("%1@%2x%3x%4").arg(svgResource).arg(size.width()).arg(size.height()).arg(ratio);
+    auto it = pixmaps.constFind(key);
+    if (it == pixmaps.constEnd())
+        it = pixmaps.insert(key, picture(svgResource).pixmap(size, ratio));
+    return *it;
+}
+
 QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
                                   const QString &svgResource, const QRect &geometry)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setIcon(QIcon(svgResource));
+    button->setIcon(picture(svgResource));
     button->setIconSize(geometry.size());
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
@@ -218,7 +241,7 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
     label->setGeometry(geometry);
     // Drawn at the screen's pixel ratio so the picture stays sharp.
     const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
-    label->setPixmap(QIcon(svgResource).pixmap(geometry.size(), ratio));
+    label->setPixmap(picture(svgResource, geometry.size(), ratio));
     return label;
 }
 

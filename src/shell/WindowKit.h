@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QIcon>
+#include <QPixmap>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -46,6 +48,9 @@ void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom);
 // A picture used as a button: flat, with an icon, hand cursor.
 QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
                                   const QString &svgResource, const QRect &geometry);
+// A picture of the resources, read once and drawn once per size.
+QIcon picture(const QString &svgResource);
+QPixmap picture(const QString &svgResource, const QSize &size, qreal ratio = 1.0);
 // A picture that is not a button (banners, decorations, tab pictures).
 QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
                    const QRect &geometry);
