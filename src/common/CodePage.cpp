@@ -471,4 +471,10 @@ void CodePage::decodeInto(const char *bytes, int length, QString &out)
                      reinterpret_cast<char16_t *>(out.data()));
 }
 
+void CodePage::decodeSingleByteInto(const char *bytes, int length, char16_t *out)
+{
+    const int page = current();
+    decodeSingleByte(page == 1252 ? cp1252() : singleByteTable(page), bytes, length, out);
+}
+
 bool CodePage::isSingleByte() { return !isMultiByte(current()); }

@@ -28,6 +28,9 @@ public:
     // Decodes into `out`, reusing its buffer: for scans that decode a field of
     // every record, so that no record costs an allocation.
     static void decodeInto(const char *bytes, int length, QString &out);
+    // Decodes `length` bytes into as many characters at `out`; only where the
+    // page has one byte per character (isSingleByte).
+    static void decodeSingleByteInto(const char *bytes, int length, char16_t *out);
     // One byte per character in the current page: a text's characters and
     // bytes then correspond one to one.
     static bool isSingleByte();

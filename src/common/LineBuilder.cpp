@@ -2,6 +2,8 @@
 
 #include "common/CodePage.h"
 
+#include <cstring>
+
 namespace {
 
 QStringView trimmedStart(QStringView s)
@@ -25,15 +27,16 @@ QStringView trimmedEnd(QStringView s)
 LineBuilder::LineBuilder()
 {
     // Room for the longest lines, so that building one seldom grows the buffer.
-    m_line.reserve(512);
-    m_decoded.reserve(256);
+    m_line.resize(1024);
 }
 
 void LineBuilder::append(QStringView text)
 {
     if (m_givenUp)
         return;
-    m_line.append(text);
+    const int n = int(text.size());
+    std::memcpy(room(n), text.utf16(), size_t(n) * sizeof(char16_t));
+    m_size += n;
     checkTarget();
 }
 
@@ -41,8 +44,28 @@ void LineBuilder::appendTrimmed(QByteArrayView stored)
 {
     if (m_givenUp)
         return;
-    CodePage::decodeInto(stored.data(), int(stored.size()), m_decoded);
-    m_line.append(trimmedEnd(trimmedStart(m_decoded)));
+    const int length = int(stored.size());
+    char16_t *at;
+    int n;
+    if (CodePage::isSingleByte()) {
+        // Decoded straight after the line, then trimmed in place.
+        at = room(length);
+        CodePage::decodeSingleByteInto(stored.data(), length, at);
+        n = length;
+    } else {
+        CodePage::decodeInto(stored.data(), length, m_decoded);
+        n = int(m_decoded.size());
+        at = room(n);
+        std::memcpy(at, m_decoded.utf16(), size_t(n) * sizeof(char16_t));
+    }
+    int begin = 0;
+    while (begin < n && at[begin] <= 32)
+        ++begin;
+    while (n > begin && at[n - 1] <= 32)
+        --n;
+    if (begin > 0)
+        std::memmove(at, at + begin, size_t(n - begin) * sizeof(char16_t));
+    m_size += n - begin;
     checkTarget();
 }
 
@@ -50,27 +73,39 @@ void LineBuilder::bring(int width)
 {
     const int from = m_groupFrom;
     m_groupFrom = -1;
+    m_groupWidth = -1;
     if (m_givenUp || from < 0)
         return;
-    // resize cuts a longer text and fills a shorter one with blanks.
-    m_line.resize(from + width, QLatin1Char(' '));
+    // A longer text is cut, a shorter one filled with blanks.
+    const int end = from + width;
+    if (end > m_size) {
+        char16_t *blanks = room(end - m_size);
+        std::fill(blanks, blanks + (end - m_size), u' ');
+    }
+    m_size = end;
     checkTarget();
 }
 
 // Once the text built so far, trimmed at both ends, is not where the target
 // starts, no text appended after it can make the whole line, trimmed, equal
-// the target. Text still to be brought to a width may yet be cut, so the test
-// waits for the end of a group.
+// the target. Text still to be brought to a width may yet be cut: inside a
+// group only what its width keeps is tested, and nothing where the width is
+// not known yet.
 void LineBuilder::checkTarget()
 {
-    if (m_target.isEmpty() || m_groupFrom >= 0)
+    if (m_target.isEmpty())
         return;
-    const QStringView built = trimmedEnd(trimmedStart(m_line));
-    if (!QStringView(m_target).startsWith(built))
+    QStringView built = view();
+    if (m_groupFrom >= 0) {
+        if (m_groupWidth < 0)
+            return;
+        built = built.left(m_groupFrom + m_groupWidth);
+    }
+    if (!QStringView(m_target).startsWith(trimmedEnd(trimmedStart(built))))
         m_givenUp = true;
 }
 
 bool LineBuilder::isTarget() const
 {
-    return !m_givenUp && trimmedEnd(trimmedStart(m_line)) == QStringView(m_target);
+    return !m_givenUp && trimmedEnd(trimmedStart(view())) == QStringView(m_target);
 }

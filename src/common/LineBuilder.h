@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <vector>
+
 class LineBuilder
 {
 public:
@@ -21,30 +24,41 @@ public:
     // Starts a new line, keeping the buffer.
     void clear()
     {
-        m_line.resize(0);
+        m_size = 0;
         m_groupFrom = -1;
+        m_groupWidth = -1;
         m_givenUp = false;
     }
-    int size() const { return int(m_line.size()); }
+    int size() const { return m_size; }
 
     void append(QStringView text);
     // A field's stored text, decoded and trimmed.
     void appendTrimmed(QByteArrayView stored);
     // Pieces appended after `beginGroup` are brought to a width together by
-    // `bring`, as the name pieces are.
-    void beginGroup() { m_groupFrom = size(); }
+    // `bring`, as the name pieces are. A lookup gives up inside the group
+    // only when the width is given here as well: the first piece can then
+    // rule a line out before the next is decoded.
+    void beginGroup(int width = -1)
+    {
+        m_groupFrom = size();
+        m_groupWidth = width;
+    }
     // The text appended since `beginGroup` brought to `width` characters:
     // blanks appended, then cut (LeftStr of the text and `width` blanks).
     void bring(int width);
     // One field, decoded, trimmed and brought to `width`.
     void appendTrimmed(QByteArrayView stored, int width)
     {
-        beginGroup();
+        beginGroup(width);
         appendTrimmed(stored);
         bring(width);
     }
 
-    const QString &line() const { return m_line; }
+    // The line is built in a plain character buffer and copied into a
+    // QString only here: appending to a QString piece by piece cost more
+    // than reading the record.
+    QStringView view() const { return QStringView(m_line.data(), m_size); }
+    QString line() const { return view().toString(); }
 
     // The line looked for, already trimmed; empty for none. Lines that
     // cannot be it are given up early and never equal it.
@@ -53,11 +67,20 @@ public:
     bool isTarget() const;
 
 private:
+    // Room for `more` characters after the line; returns where they go.
+    char16_t *room(int more)
+    {
+        if (m_size + more > int(m_line.size()))
+            m_line.resize(std::max<size_t>(m_line.size() * 2, size_t(m_size + more)));
+        return m_line.data() + m_size;
+    }
     void checkTarget();
 
-    QString m_line;
-    QString m_decoded;
+    std::vector<char16_t> m_line;
+    int m_size = 0;
+    QString m_decoded;  // multi-byte pages only
     QString m_target;
     int m_groupFrom = -1;
+    int m_groupWidth = -1;
     bool m_givenUp = false;
 };

@@ -32,7 +32,7 @@ const QList<int> lineFields = {P::Name, P::Code, P::StartDate, P::DueDate, P::Ma
 QString builtLine(LineBuilder &b, const char *record)
 {
     buildProjectListLine(b, record);
-    return QString(b.line().constData(), b.size());
+    return b.line();
 }
 
 } // namespace

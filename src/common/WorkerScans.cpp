@@ -13,7 +13,7 @@ using W = WorkerRecord;
 
 void appendFullName(LineBuilder &b, const char *record, int width)
 {
-    b.beginGroup();
+    b.beginGroup(width);
     b.appendTrimmed(W::bytes(record, W::Surname));
     b.append(u" ");
     b.appendTrimmed(W::bytes(record, W::GivenName));
@@ -54,7 +54,7 @@ void buildRenewalListLine(LineBuilder &b, const char *record)
 QString builtLine(LineBuilder &b, void (*build)(LineBuilder &, const char *), const char *record)
 {
     build(b, record);
-    return QString(b.line().constData(), b.size());
+    return b.line();
 }
 
 // A field's stored text decoded into `buffer`, which is kept from one record

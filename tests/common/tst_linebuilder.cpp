@@ -88,6 +88,8 @@ void TestLineBuilder::findsTheLineLookedFor_data()
     QTest::newRow("more after it") << "Rossi Ma  Tel. 3334" << false;
     QTest::newRow("another contact") << "Rossi Ma  Tel. 334" << false;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("the name uncut") << "Rossi Mario  Tel. 333" << false;
+    QTest::newRow("another surname") << "Rossa Ma  Tel. 333" << false;
 }
 
 void TestLineBuilder::findsTheLineLookedFor()
@@ -96,10 +98,12 @@ void TestLineBuilder::findsTheLineLookedFor()
     QFETCH(bool, found);
     LineBuilder b;
     b.lookFor(target);
-    for (int round = 0; round < 2; ++round) {
+    // Each way twice: the group's width given at its start (tested inside
+    // the group) or only at its end; the second round reuses the buffer.
+    for (const int groupWidth : {-1, -1, 8, 8}) {
         b.clear();
         b.append(u"  ");
-        b.beginGroup();
+        b.beginGroup(groupWidth);
         b.appendTrimmed(" Rossi ");
         b.append(u" ");
         b.appendTrimmed("Mario");
