@@ -39,12 +39,20 @@ void createWindows()
     // year chooser, project editor, cost summary parameters. Dialogs are made
     // fresh for each use, so none is created here.
     frmPassword = new TfrmPassword;
-    frmAvvio = new TfrmAvvio;
-    frmCambiaPassword = new TfrmCambiaPassword;
-    frmIstruttori = new TfrmIstruttori;
-    frmMenuReferti = new TfrmMenuReferti;
-    frmReferti = new TfrmReferti;
-    frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
+    {
+        // The login alone is shown now; the others draw on their first show.
+        const kit::DrawPicturesOnShow later;
+        frmAvvio = new TfrmAvvio;
+        frmCambiaPassword = new TfrmCambiaPassword;
+        frmIstruttori = new TfrmIstruttori;
+        frmMenuReferti = new TfrmMenuReferti;
+        frmReferti = new TfrmReferti;
+        frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{frmAvvio, frmCambiaPassword, frmIstruttori,
+                                                        frmMenuReferti, frmReferti,
+                                                        frmMenuRiepilogoPagamenti})
+        kit::polishWhenShown(w);
 
     frmPassword->show();
 }

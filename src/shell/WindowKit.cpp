@@ -233,15 +233,57 @@ QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
     return button;
 }
 
+namespace {
+int drawOnShowScopes = 0;
+const char *const PendingPictureProperty = "kitPendingPicture";
+const char *const DrawsOnShowProperty = "kitDrawsPicturesOnShow";
+
+// Drawn at the screen's pixel ratio so the picture stays sharp.
+void drawPicture(QLabel *label, const QString &svgResource, const QSize &size)
+{
+    label->setPixmap(picture(svgResource, size, label->devicePixelRatioF()));
+}
+} // namespace
+
+DrawPicturesOnShow::DrawPicturesOnShow() { ++drawOnShowScopes; }
+DrawPicturesOnShow::~DrawPicturesOnShow() { --drawOnShowScopes; }
+
+void polishWhenShown(QWidget *window)
+{
+    if (window->isVisible())
+        return;
+    QCoreApplication::removePostedEvents(window, QEvent::PolishRequest);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+}
+
 QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
                    const QRect &geometry)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setGeometry(geometry);
-    // Drawn at the screen's pixel ratio so the picture stays sharp.
-    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
-    label->setPixmap(picture(svgResource, geometry.size(), ratio));
+    if (drawOnShowScopes == 0 || !parent) {
+        drawPicture(label, svgResource, geometry.size());
+        return label;
+    }
+    label->setProperty(PendingPictureProperty, QVariantList{svgResource, geometry.size()});
+    QWidget *window = parent->window();
+    if (!window->property(DrawsOnShowProperty).toBool()) {
+        window->setProperty(DrawsOnShowProperty, true);
+        watch(window, [window](QObject *, QEvent *event) {
+            if (event->type() == QEvent::Show) {
+                for (QLabel *l : window->findChildren<QLabel *>()) {
+                    const QVariantList pending = l->property(PendingPictureProperty).toList();
+                    if (pending.size() == 2) {
+                        l->setProperty(PendingPictureProperty, QVariant());
+                        drawPicture(l, pending[0].toString(), pending[1].toSize());
+                    }
+                }
+            }
+            return false;
+        });
+    }
     return label;
 }
 

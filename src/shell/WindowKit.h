@@ -51,6 +51,20 @@ QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
 // A picture of the resources, read once and drawn once per size.
 QIcon picture(const QString &svgResource);
 QPixmap picture(const QString &svgResource, const QSize &size, qreal ratio = 1.0);
+// While one of these lives, pictures added to windows are drawn when their
+// window is first shown, not when they are added: start-up creates windows it
+// does not show yet.
+class DrawPicturesOnShow
+{
+public:
+    DrawPicturesOnShow();
+    ~DrawPicturesOnShow();
+    DrawPicturesOnShow(const DrawPicturesOnShow &) = delete;
+    DrawPicturesOnShow &operator=(const DrawPicturesOnShow &) = delete;
+};
+// Every widget asks to be polished on the first pass of the event loop; a
+// window that is not shown yet is polished when it is (showing polishes).
+void polishWhenShown(QWidget *window);
 // A picture that is not a button (banners, decorations, tab pictures).
 QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
                    const QRect &geometry);
