@@ -218,30 +218,43 @@ QPixmap picture(const QString &svgResource, const QSize &size, qreal ratio)
     return *it;
 }
 
-QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
-                                  const QString &svgResource, const QRect &geometry)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setIcon(picture(svgResource));
-    button->setIconSize(geometry.size());
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    setHandCursor(button);
-    return button;
-}
-
 namespace {
 int drawOnShowScopes = 0;
 const char *const PendingPictureProperty = "kitPendingPicture";
 const char *const DrawsOnShowProperty = "kitDrawsPicturesOnShow";
 
 // Drawn at the screen's pixel ratio so the picture stays sharp.
-void drawPicture(QLabel *label, const QString &svgResource, const QSize &size)
+void drawPicture(QWidget *w, const QString &svgResource, const QSize &size)
 {
-    label->setPixmap(picture(svgResource, size, label->devicePixelRatioF()));
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setIcon(picture(svgResource));
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        label->setPixmap(picture(svgResource, size, label->devicePixelRatioF()));
+}
+
+void drawNowOrOnShow(QWidget *w, const QString &svgResource, const QSize &size)
+{
+    if (drawOnShowScopes == 0 || !w->parentWidget()) {
+        drawPicture(w, svgResource, size);
+        return;
+    }
+    w->setProperty(PendingPictureProperty, QVariantList{svgResource, size});
+    QWidget *window = w->window();
+    if (window->property(DrawsOnShowProperty).toBool())
+        return;
+    window->setProperty(DrawsOnShowProperty, true);
+    watch(window, [window](QObject *, QEvent *event) {
+        if (event->type() != QEvent::Show)
+            return false;
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            const QVariantList pending = child->property(PendingPictureProperty).toList();
+            if (pending.size() == 2) {
+                child->setProperty(PendingPictureProperty, QVariant());
+                drawPicture(child, pending[0].toString(), pending[1].toSize());
+            }
+        }
+        return false;
+    });
 }
 } // namespace
 
@@ -257,33 +270,28 @@ void polishWhenShown(QWidget *window)
         QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
 }
 
+QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
+                                  const QString &svgResource, const QRect &geometry)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIconSize(geometry.size());
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    setHandCursor(button);
+    drawNowOrOnShow(button, svgResource, geometry.size());
+    return button;
+}
+
 QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
                    const QRect &geometry)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setGeometry(geometry);
-    if (drawOnShowScopes == 0 || !parent) {
-        drawPicture(label, svgResource, geometry.size());
-        return label;
-    }
-    label->setProperty(PendingPictureProperty, QVariantList{svgResource, geometry.size()});
-    QWidget *window = parent->window();
-    if (!window->property(DrawsOnShowProperty).toBool()) {
-        window->setProperty(DrawsOnShowProperty, true);
-        watch(window, [window](QObject *, QEvent *event) {
-            if (event->type() == QEvent::Show) {
-                for (QLabel *l : window->findChildren<QLabel *>()) {
-                    const QVariantList pending = l->property(PendingPictureProperty).toList();
-                    if (pending.size() == 2) {
-                        l->setProperty(PendingPictureProperty, QVariant());
-                        drawPicture(l, pending[0].toString(), pending[1].toSize());
-                    }
-                }
-            }
-            return false;
-        });
-    }
+    drawNowOrOnShow(label, svgResource, geometry.size());
     return label;
 }
 

@@ -464,11 +464,10 @@ void TfrmIstruttori::buildRecordPanel()
 
     for (const Decoration &d : kDecorations) {
         QFrame *section = d.section == Left ? shpSezione01 : shpSezione02;
-        auto *picture = kit::named(new QLabel(section), QString::fromLatin1(d.name));
         const int size = d.section == Left ? 34 : 56;
-        picture->setPixmap(kit::picture(QStringLiteral(":/pictures/") + QString::fromLatin1(d.picture),
-                                        QSize(size, size), devicePixelRatioF()));
-        picture->setGeometry(d.x, rowTop(d.row) + (d.section == Left ? 10 : 24), size, size);
+        QLabel *picture = kit::addPicture(
+            section, QString::fromLatin1(d.name), QStringLiteral(":/pictures/") + QString::fromLatin1(d.picture),
+            QRect(d.x, rowTop(d.row) + (d.section == Left ? 10 : 24), size, size));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }
