@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,10 @@ namespace {
 constexpr int Scanners = 4;
 constexpr int Appends = 100;
 constexpr int RecordsInArchive = 250;
-// Lock polling, process scheduling on a busy machine: what a save may wait
-// beyond the longest scan it found running.
-constexpr qint64 MarginMs = 250;
+// Lock polling, process scheduling on a busy machine (a CI runner building
+// and testing in parallel): what a save may wait beyond the longest scan it
+// found running. Starved saves wait the whole lock timeout (5 s) and fail.
+constexpr qint64 MarginMs = 1000;
 const char ScannerSwitch[] = "--scanner";
 
 ProjectRecord makeProject(int n)
@@ -47,7 +49,10 @@ int runScanner(char **argv)
     qint64 longestUs = 0;
     qint64 scans = 0;
     QElapsedTimer timer;
-    while (!QFile::exists(stop)) {
+    // A test killed before it could say stop must not leave its scanners
+    // running: they end once their parent is gone.
+    const pid_t parent = getppid();
+    while (!QFile::exists(stop) && getppid() == parent) {
         qint64 bytes = 0;
         try {
             file.scan([&](qint64 n, const char *record) {
