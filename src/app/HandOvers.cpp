@@ -3,6 +3,7 @@
 #include "projects/MenuReferti.h"
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
+#include "shell/WindowKit.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
@@ -23,6 +24,7 @@ QList<QLabel *> attachmentLabels(Editor *editor)
 {
     if (!editor)
         return {};
+    kit::ensureContents(editor);
     return {editor->lblFile01, editor->lblDesc01, editor->lblFile02,
             editor->lblDesc02, editor->lblFile03, editor->lblDesc03};
 }
@@ -37,8 +39,8 @@ void connectHandOvers()
     TfrmAvvio::costSummary = []() -> QWidget * { return frmMenuRiepilogoPagamenti; };
 
     // Calendar and attachments dialog write into the editors.
-    TfrmCalendario::startDateField = []() { return frmReferti ? frmReferti->txtDataInizio : nullptr; };
-    TfrmCalendario::dueDateField = []() { return frmReferti ? frmReferti->txtDataScade : nullptr; };
+    TfrmCalendario::startDateField = []() { return frmReferti ? kit::built(frmReferti)->txtDataInizio : nullptr; };
+    TfrmCalendario::dueDateField = []() { return frmReferti ? kit::built(frmReferti)->txtDataScade : nullptr; };
     TfrmAllegaCartella::workerAttachmentLabels = []() { return attachmentLabels(frmIstruttori); };
     TfrmAllegaCartella::projectAttachmentLabels = []() { return attachmentLabels(frmReferti); };
 
@@ -47,7 +49,7 @@ void connectHandOvers()
         TfrmTrovaIstruttori::open(owner, CallerTag::Referti);
     };
     TfrmTrovaIstruttori::writePersonInCharge = [](const QString &name, const QString &contact) {
-        frmReferti->txtResponsabile->setText(name);
+        kit::built(frmReferti)->txtResponsabile->setText(name);
         frmReferti->txtRecapito->setText(contact);
     };
 }

@@ -40,8 +40,9 @@ void createWindows()
     // fresh for each use, so none is created here.
     frmPassword = new TfrmPassword;
     {
-        // The login alone is shown now; the others draw on their first show.
-        const kit::DrawPicturesOnShow later;
+        // The login alone is shown now; the others get their controls when
+        // they are first shown or used.
+        const kit::BuildContentsOnFirstUse later;
         frmAvvio = new TfrmAvvio;
         frmCambiaPassword = new TfrmCambiaPassword;
         frmIstruttori = new TfrmIstruttori;
@@ -49,10 +50,6 @@ void createWindows()
         frmReferti = new TfrmReferti;
         frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{frmAvvio, frmCambiaPassword, frmIstruttori,
-                                                        frmMenuReferti, frmReferti,
-                                                        frmMenuRiepilogoPagamenti})
-        kit::polishWhenShown(w);
 
     frmPassword->show();
 }

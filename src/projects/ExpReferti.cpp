@@ -3,6 +3,7 @@
 #include "common/ExportScans.h"
 #include "common/TextRoutines.h"
 #include "projects/Referti.h"
+#include "shell/WindowKit.h"
 #include "shell/Globals.h"
 
 #include <QLabel>
@@ -52,5 +53,5 @@ TfrmExpReferti::TfrmExpReferti(QWidget *owner) : ExportWindow(owner, spec()) {}
 ExportRows TfrmExpReferti::readRows() const
 {
     // The archive the project editor has open.
-    return ReadProjectExportRows(TrimText(frmReferti->lblFile->text()));
+    return ReadProjectExportRows(TrimText(kit::built(frmReferti)->lblFile->text()));
 }

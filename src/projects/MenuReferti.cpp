@@ -21,10 +21,14 @@
 
 using projectlook::verdana;
 
-TfrmMenuReferti::TfrmMenuReferti(QWidget *parent) : QWidget(parent)
+TfrmMenuReferti::TfrmMenuReferti(QWidget *parent) : kit::LazyWindow(parent)
 {
     QWidget *container = projectlook::setupMainWindow(this, QStringLiteral("frmMenuReferti"));
+    kit::buildContents(this, [this, container]() { buildControls(container); });
+}
 
+void TfrmMenuReferti::buildControls(QWidget *container)
+{
     kit::addPicture(container, QStringLiteral("imgTitolo"), QStringLiteral(":/pictures/progetti_banner.svg"),
                     QRect(197, 40, 600, 90));
 
@@ -109,7 +113,7 @@ void TfrmMenuReferti::btnApriPreventiviClick()
     // The file itself is left to the editor: its first archive operation
     // creates it when it does not exist.
     const QString trimmed = TrimText(year);
-    frmReferti->lblFile->setText(YearArchivePath(trimmed));
+    kit::built(frmReferti)->lblFile->setText(YearArchivePath(trimmed));
     frmReferti->setWindowTitle(QStringLiteral(" Corvalume - Archivio progetti anno ") + trimmed);
     lblMemory->setText(CallerTag::Referti);
     close();

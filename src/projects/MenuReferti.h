@@ -3,6 +3,8 @@
 // calendar year, points the project editor at that year's file and hands the
 // screen over to it; closed any other way it goes back to the start screen.
 
+#include "shell/WindowKit.h"
+
 #include <QWidget>
 
 class QAbstractButton;
@@ -10,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmMenuReferti : public QWidget
+class TfrmMenuReferti : public kit::LazyWindow
 {
     Q_OBJECT
 public:
@@ -34,4 +36,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls(QWidget *container);
 };

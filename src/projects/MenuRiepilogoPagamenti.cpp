@@ -101,11 +101,15 @@ QString TfrmMenuRiepilogoPagamenti::monthNumber(const QString &name)
     return QString();
 }
 
-TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : QWidget(parent)
+TfrmMenuRiepilogoPagamenti::TfrmMenuRiepilogoPagamenti(QWidget *parent) : kit::LazyWindow(parent)
 {
     QWidget *container = projectlook::setupMainWindow(this, QStringLiteral("frmMenuRiepilogoPagamenti"),
                                                       QStringLiteral("Corvalume - Riepilogo costi"));
+    kit::buildContents(this, [this, container]() { buildControls(container); });
+}
 
+void TfrmMenuRiepilogoPagamenti::buildControls(QWidget *container)
+{
     kit::addPicture(container, QStringLiteral("imgTitolo"), QStringLiteral(":/pictures/avvio_tessera_riepilogo.svg"),
                     QRect(40, 34, 90, 79));
     lblInfo01 = kit::addLabel(container, QStringLiteral("lblInfo01"),

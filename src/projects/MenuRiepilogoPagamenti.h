@@ -4,6 +4,8 @@
 // and the year's archive in hidden labels and opens the result window, which
 // reads them from here.
 
+#include "shell/WindowKit.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -13,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmMenuRiepilogoPagamenti : public QWidget
+class TfrmMenuRiepilogoPagamenti : public kit::LazyWindow
 {
     Q_OBJECT
 public:
@@ -73,6 +75,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildControls(QWidget *container);
     void txtAnnoChanged();
     // A failed check: its message, the focus where it belongs, the waiting
     // notice gone.

@@ -4,6 +4,7 @@
 #include "common/ProjectScans.h"
 #include "projects/Referti.h"
 #include "projects/TrovaProgetti.h"
+#include "shell/WindowKit.h"
 #include "shell/Globals.h"
 #include "shell/ResultListKit.h"
 
@@ -28,6 +29,6 @@ void TfrmProgettiScaduti::loadLine(const QString &line)
 {
     // Any project with the chosen line, whether still overdue or not.
     ForEachProjectWithLine(OpenProjectArchivePath(), line, [](qint64 n, const ProjectRecord &record) {
-        frmReferti->LoadProjectIntoEditor(record, n);
+        kit::built(frmReferti)->LoadProjectIntoEditor(record, n);
     });
 }

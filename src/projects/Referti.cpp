@@ -110,9 +110,14 @@ const QString ReadyText = QStringLiteral("Pronto per archiviare una nuova scheda
 
 using projectlook::verdana;
 
-TfrmReferti::TfrmReferti(QWidget *parent) : QWidget(parent)
+TfrmReferti::TfrmReferti(QWidget *parent) : kit::LazyWindow(parent)
 {
     m_container = projectlook::setupMainWindow(this, QStringLiteral("frmReferti"));
+    kit::buildContents(this, [this]() { buildControls(); });
+}
+
+void TfrmReferti::buildControls()
+{
     m_backgrounds << this << m_container;
 
     buildStatusBar(m_container);

@@ -7,6 +7,7 @@
 // the search and overdue lists load a whole record.
 
 #include "common/RecordBrowser.h"
+#include "shell/WindowKit.h"
 
 #include <QList>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class ProjectRecord;
 
-class TfrmReferti : public QWidget
+class TfrmReferti : public kit::LazyWindow
 {
     Q_OBJECT
 public:
@@ -145,6 +146,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildControls();
     enum Tab { Descrizione, Partecipanti, Materiali, Registro, Costi, TabCount };
     struct TabControls
     {

@@ -310,7 +310,7 @@ void TfrmRiepPagamenti::hideEvent(QHideEvent *event)
         return;
     lstRecords->clear();
     if (frmMenuRiepilogoPagamenti)
-        frmMenuRiepilogoPagamenti->lblAttendere->hide();
+        kit::built(frmMenuRiepilogoPagamenti)->lblAttendere->hide();
 }
 
 QString TfrmRiepPagamenti::helpTitle() { return QStringLiteral("Applicazione Riepilogo Costi."); }

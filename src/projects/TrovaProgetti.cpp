@@ -4,6 +4,7 @@
 #include "common/ProjectScans.h"
 #include "common/TextRoutines.h"
 #include "projects/Referti.h"
+#include "shell/WindowKit.h"
 #include "shell/Globals.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ const QList<SearchWindow::Filter> &filterTable()
 
 } // namespace
 
-QString OpenProjectArchivePath() { return TrimText(frmReferti->lblFile->text()); }
+QString OpenProjectArchivePath() { return TrimText(kit::built(frmReferti)->lblFile->text()); }
 
 TfrmTrovaProgetti::TfrmTrovaProgetti(QWidget *owner)
     : SearchWindow(owner,
@@ -63,6 +64,6 @@ void TfrmTrovaProgetti::loadLine(const QString &line)
     const bool toEditor = TrimText(lblMemory->text()) == CallerTag::Referti;
     ForEachProjectWithLine(OpenProjectArchivePath(), line, [toEditor](qint64 n, const ProjectRecord &record) {
         if (toEditor)
-            frmReferti->LoadProjectIntoEditor(record, n);
+            kit::built(frmReferti)->LoadProjectIntoEditor(record, n);
     });
 }

@@ -21,7 +21,7 @@ const QColor SteelBlue(0x46, 0x82, 0xB4);
 const QColor Bisque(0xFF, 0xE4, 0xC4);
 } // namespace
 
-TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent)
+TfrmAvvio::TfrmAvvio(QWidget *parent) : kit::LazyWindow(parent)
 {
     setObjectName(QStringLiteral("frmAvvio"));
     FormatSettings::apply();
@@ -29,7 +29,11 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent)
     kit::setGradientBackground(this, SteelBlue, Qt::white);
     panContainer = kit::addContainer(this, QSize(995, 692));
     resize(1016, 713);
+    kit::buildContents(this, [this]() { buildControls(); });
+}
 
+void TfrmAvvio::buildControls()
+{
     QWidget *p = panContainer;
     shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 995, 692), Qt::white,
                                   Bisque, 3);

@@ -4,6 +4,8 @@
 // every one of them shows it again when it closes. Closing it ends the
 // program.
 
+#include "shell/WindowKit.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -12,7 +14,7 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 
-class TfrmAvvio : public QWidget
+class TfrmAvvio : public kit::LazyWindow
 {
     Q_OBJECT
 public:
@@ -24,25 +26,25 @@ public:
     // The paragraphs joined by a blank line (CR LF CR LF), none after the last.
     static QString helpText();
 
-    QWidget *panContainer;
-    QFrame *shpSfondo;
-    QLabel *imgIcona;
-    QLabel *imgTitolo;
-    QLabel *imgSottotitolo;
-    QAbstractButton *imgInfo;
-    QAbstractButton *imgGuida;
-    QAbstractButton *imgCopyright;
-    QAbstractButton *imgEsci;
-    QAbstractButton *imgSito;
-    QAbstractButton *imgAnagrafica;
-    QAbstractButton *btnAnagrafica;
-    QAbstractButton *infAnagrafica;
-    QAbstractButton *imgArchivio;
-    QAbstractButton *btnArchivio;
-    QAbstractButton *infArchivio;
-    QAbstractButton *imgRiepilogo;
-    QAbstractButton *btnRiepilogo;
-    QAbstractButton *infRiepilogo;
+    QWidget *panContainer = nullptr;
+    QFrame *shpSfondo = nullptr;
+    QLabel *imgIcona = nullptr;
+    QLabel *imgTitolo = nullptr;
+    QLabel *imgSottotitolo = nullptr;
+    QAbstractButton *imgInfo = nullptr;
+    QAbstractButton *imgGuida = nullptr;
+    QAbstractButton *imgCopyright = nullptr;
+    QAbstractButton *imgEsci = nullptr;
+    QAbstractButton *imgSito = nullptr;
+    QAbstractButton *imgAnagrafica = nullptr;
+    QAbstractButton *btnAnagrafica = nullptr;
+    QAbstractButton *infAnagrafica = nullptr;
+    QAbstractButton *imgArchivio = nullptr;
+    QAbstractButton *btnArchivio = nullptr;
+    QAbstractButton *infArchivio = nullptr;
+    QAbstractButton *imgRiepilogo = nullptr;
+    QAbstractButton *btnRiepilogo = nullptr;
+    QAbstractButton *infRiepilogo = nullptr;
 
     // The main windows the tiles swap to. The start screen knows nothing of
     // the project archive or the worker registry: the wiring (app/) sets these;
@@ -65,5 +67,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildControls();
     void swapTo(const std::function<QWidget *()> &window);
 };

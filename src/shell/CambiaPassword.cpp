@@ -15,13 +15,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
+TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : kit::LazyWindow(parent)
 {
     setObjectName(QStringLiteral("frmCambiaPassword"));
     kit::setupWindow(this, QStringLiteral("Modifica Password"), kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, access::PaleRose, Qt::white);
     panContainer = kit::addContainer(this, QSize(410, 341), true, QSize(434, 371));
+    kit::buildContents(this, [this]() { buildControls(); });
+}
 
+void TfrmCambiaPassword::buildControls()
+{
     QWidget *p = panContainer;
     const access::TitleBand band =
         access::addTitleBand(p, QStringLiteral(":/pictures/cambiapassword_titolo.svg"));

@@ -2,6 +2,8 @@
 // The password change window: the only writer of the password store. Shown
 // by the login in its place; closing it brings the login back, emptied.
 
+#include "shell/WindowKit.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -9,33 +11,33 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmCambiaPassword : public QWidget
+class TfrmCambiaPassword : public kit::LazyWindow
 {
     Q_OBJECT
 public:
     explicit TfrmCambiaPassword(QWidget *parent = nullptr);
 
-    QWidget *panContainer;
-    QFrame *shpSfondo;
-    QFrame *shpTitolo;
-    QFrame *shpChiave;
-    QLabel *imgLogo;
-    QLabel *imgTitolo;
-    QLabel *imgChiave;
-    QLabel *lblRigo01;
-    QLabel *lblRigo02;
-    QLabel *lblRigo05;
-    QLabel *lblRigo06;
-    QLabel *lblRigo07;
-    QLineEdit *txtPasswordOld;
-    QLineEdit *txtPasswordNew;
-    QLineEdit *txtConferma;
-    QFrame *effPasswordOld;
-    QFrame *effPasswordNew;
-    QFrame *effConferma;
-    QPushButton *cmdEsci;
-    QPushButton *cmdOK;
-    QLabel *lblMemory;
+    QWidget *panContainer = nullptr;
+    QFrame *shpSfondo = nullptr;
+    QFrame *shpTitolo = nullptr;
+    QFrame *shpChiave = nullptr;
+    QLabel *imgLogo = nullptr;
+    QLabel *imgTitolo = nullptr;
+    QLabel *imgChiave = nullptr;
+    QLabel *lblRigo01 = nullptr;
+    QLabel *lblRigo02 = nullptr;
+    QLabel *lblRigo05 = nullptr;
+    QLabel *lblRigo06 = nullptr;
+    QLabel *lblRigo07 = nullptr;
+    QLineEdit *txtPasswordOld = nullptr;
+    QLineEdit *txtPasswordNew = nullptr;
+    QLineEdit *txtConferma = nullptr;
+    QFrame *effPasswordOld = nullptr;
+    QFrame *effPasswordNew = nullptr;
+    QFrame *effConferma = nullptr;
+    QPushButton *cmdEsci = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QLabel *lblMemory = nullptr;
 
 public slots:
     void cmdOKClick();
@@ -44,4 +46,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
 };

@@ -219,10 +219,6 @@ QPixmap picture(const QString &svgResource, const QSize &size, qreal ratio)
 }
 
 namespace {
-int drawOnShowScopes = 0;
-const char *const PendingPictureProperty = "kitPendingPicture";
-const char *const DrawsOnShowProperty = "kitDrawsPicturesOnShow";
-
 // Drawn at the screen's pixel ratio so the picture stays sharp.
 void drawPicture(QWidget *w, const QString &svgResource, const QSize &size)
 {
@@ -232,42 +228,59 @@ void drawPicture(QWidget *w, const QString &svgResource, const QSize &size)
         label->setPixmap(picture(svgResource, size, label->devicePixelRatioF()));
 }
 
-void drawNowOrOnShow(QWidget *w, const QString &svgResource, const QSize &size)
+int buildLaterScopes = 0;
+
+// The controls a window is still to get.
+class PendingContents : public QObject
 {
-    if (drawOnShowScopes == 0 || !w->parentWidget()) {
-        drawPicture(w, svgResource, size);
-        return;
+public:
+    PendingContents(QWidget *window, std::function<void()> build)
+        : QObject(window), m_build(std::move(build))
+    {
+        setObjectName(QStringLiteral("kitPendingContents"));
     }
-    w->setProperty(PendingPictureProperty, QVariantList{svgResource, size});
-    QWidget *window = w->window();
-    if (window->property(DrawsOnShowProperty).toBool())
-        return;
-    window->setProperty(DrawsOnShowProperty, true);
-    watch(window, [window](QObject *, QEvent *event) {
-        if (event->type() != QEvent::Show)
-            return false;
-        for (QWidget *child : window->findChildren<QWidget *>()) {
-            const QVariantList pending = child->property(PendingPictureProperty).toList();
-            if (pending.size() == 2) {
-                child->setProperty(PendingPictureProperty, QVariant());
-                drawPicture(child, pending[0].toString(), pending[1].toSize());
-            }
-        }
-        return false;
-    });
-}
+
+    static PendingContents *of(QWidget *window)
+    {
+        return window->findChild<PendingContents *>(QStringLiteral("kitPendingContents"),
+                                                    Qt::FindDirectChildrenOnly);
+    }
+
+    void build()
+    {
+        // Gone before building, so that nothing the build does finds it.
+        const std::function<void()> build = std::move(m_build);
+        delete this;
+        build();
+    }
+
+private:
+    std::function<void()> m_build;
+};
 } // namespace
 
-DrawPicturesOnShow::DrawPicturesOnShow() { ++drawOnShowScopes; }
-DrawPicturesOnShow::~DrawPicturesOnShow() { --drawOnShowScopes; }
+BuildContentsOnFirstUse::BuildContentsOnFirstUse() { ++buildLaterScopes; }
+BuildContentsOnFirstUse::~BuildContentsOnFirstUse() { --buildLaterScopes; }
 
-void polishWhenShown(QWidget *window)
+void buildContents(QWidget *window, std::function<void()> build)
 {
-    if (window->isVisible())
-        return;
-    QCoreApplication::removePostedEvents(window, QEvent::PolishRequest);
-    for (QWidget *w : window->findChildren<QWidget *>())
-        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+    if (buildLaterScopes == 0 || window->isVisible())
+        build();
+    else
+        new PendingContents(window, std::move(build));
+}
+
+void ensureContents(QWidget *window)
+{
+    if (PendingContents *pending = PendingContents::of(window))
+        pending->build();
+}
+
+void LazyWindow::setVisible(bool visible)
+{
+    if (visible)
+        ensureContents(this);
+    QWidget::setVisible(visible);
 }
 
 QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
@@ -281,7 +294,7 @@ QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     setHandCursor(button);
-    drawNowOrOnShow(button, svgResource, geometry.size());
+    drawPicture(button, svgResource, geometry.size());
     return button;
 }
 
@@ -291,7 +304,7 @@ QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &sv
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setGeometry(geometry);
-    drawNowOrOnShow(label, svgResource, geometry.size());
+    drawPicture(label, svgResource, geometry.size());
     return label;
 }
 

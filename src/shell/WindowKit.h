@@ -51,20 +51,37 @@ QAbstractButton *addPictureButton(QWidget *parent, const QString &objectName,
 // A picture of the resources, read once and drawn once per size.
 QIcon picture(const QString &svgResource);
 QPixmap picture(const QString &svgResource, const QSize &size, qreal ratio = 1.0);
-// While one of these lives, pictures added to windows are drawn when their
-// window is first shown, not when they are added: start-up creates windows it
-// does not show yet.
-class DrawPicturesOnShow
+// Windows made at start but not shown yet cost nothing more than their frame:
+// while one of these lives, a LazyWindow that hands its controls to
+// buildContents() gets them when it is first shown or first used from outside
+// (ensureContents()). Without one they are built at once.
+class BuildContentsOnFirstUse
 {
 public:
-    DrawPicturesOnShow();
-    ~DrawPicturesOnShow();
-    DrawPicturesOnShow(const DrawPicturesOnShow &) = delete;
-    DrawPicturesOnShow &operator=(const DrawPicturesOnShow &) = delete;
+    BuildContentsOnFirstUse();
+    ~BuildContentsOnFirstUse();
+    BuildContentsOnFirstUse(const BuildContentsOnFirstUse &) = delete;
+    BuildContentsOnFirstUse &operator=(const BuildContentsOnFirstUse &) = delete;
 };
-// Every widget asks to be polished on the first pass of the event loop; a
-// window that is not shown yet is polished when it is (showing polishes).
-void polishWhenShown(QWidget *window);
+void buildContents(QWidget *window, std::function<void()> build);
+// Builds the controls of `window` now if they are still to come. Whoever
+// reaches into a window's controls from outside calls this first.
+void ensureContents(QWidget *window);
+// The window with its controls: `kit::built(frmX)->txtY`.
+template <typename W>
+W *built(W *window)
+{
+    if (window)
+        ensureContents(window);
+    return window;
+}
+// A window that builds its controls, if still to come, before it shows.
+class LazyWindow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setVisible(bool visible) override;
+};
 // A picture that is not a button (banners, decorations, tab pictures).
 QLabel *addPicture(QWidget *parent, const QString &objectName, const QString &svgResource,
                    const QRect &geometry);

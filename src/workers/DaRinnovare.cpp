@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/RecordBrowser.h"
 #include "common/WorkerScans.h"
+#include "shell/WindowKit.h"
 #include "shell/Globals.h"
 #include "shell/ResultListKit.h"
 #include "workers/Istruttori.h"
@@ -28,7 +29,7 @@ void TfrmDaRinnovare::loadLine(const QString &line)
 {
     // Any worker with the chosen line, whether still to renew or not.
     ForEachWorkerWithLine(WorkerArchivePath(), line, RenewalListLine, [](qint64 n, const WorkerRecord &record) {
-        frmIstruttori->LoadWorkerIntoEditor(record);
+        kit::built(frmIstruttori)->LoadWorkerIntoEditor(record);
         frmIstruttori->lblPosizione->setText(RecordBrowser::labelText(n));
     });
 }

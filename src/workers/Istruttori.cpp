@@ -316,7 +316,7 @@ QFrame *addRectangle(QWidget *parent, const char *name, const QRect &geometry, c
 // ---------------------------------------------------------------------------
 // window
 
-TfrmIstruttori::TfrmIstruttori(QWidget *parent) : QWidget(parent)
+TfrmIstruttori::TfrmIstruttori(QWidget *parent) : kit::LazyWindow(parent)
 {
     setObjectName(QStringLiteral("frmIstruttori"));
     FormatSettings::apply();
@@ -327,6 +327,11 @@ TfrmIstruttori::TfrmIstruttori(QWidget *parent) : QWidget(parent)
     kit::setupWindow(this, QStringLiteral("Corvalume - Anagrafica Lavoratori"), kit::Placement::Maximised);
     kit::setGradientBackground(this, kTopColour, Qt::white);
     panContainer = kit::addContainer(this, kContainer);
+    kit::buildContents(this, [this]() { buildControls(); });
+}
+
+void TfrmIstruttori::buildControls()
+{
     shpContainer = addRectangle(panContainer, "shpContainer", QRect(QPoint(0, 0), kContainer),
                                 kContainerColour);
 

@@ -11,6 +11,7 @@
 
 #include "common/RecordBrowser.h"
 #include "common/WorkerRecord.h"
+#include "shell/WindowKit.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -21,7 +22,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 
-class TfrmIstruttori : public QWidget
+class TfrmIstruttori : public kit::LazyWindow
 {
     Q_OBJECT
 
@@ -176,6 +177,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildControls();
     void buildToolBar();
     void buildRecordPanel();
     void buildStatusLine();

@@ -5,6 +5,7 @@
 #include "common/TextRoutines.h"
 #include "common/WorkerScans.h"
 #include "platform/Modal.h"
+#include "shell/WindowKit.h"
 #include "shell/Globals.h"
 #include "workers/Istruttori.h"
 
@@ -73,7 +74,7 @@ void TfrmTrovaIstruttori::loadLine(const QString &line)
     const QString tag = TrimText(lblMemory->text());
     ForEachWorkerWithLine(WorkerArchivePath(), line, WorkerListLine, [&tag](qint64 n, const WorkerRecord &record) {
         if (tag == CallerTag::Istruttori) {
-            frmIstruttori->LoadWorkerIntoEditor(record);
+            kit::built(frmIstruttori)->LoadWorkerIntoEditor(record);
             frmIstruttori->lblPosizione->setText(RecordBrowser::labelText(n));
         } else if (tag == CallerTag::Referti && writePersonInCharge) {
             writePersonInCharge(TrimText(record.get(W::Surname)) + QLatin1Char(' ') + TrimText(record.get(W::GivenName)),

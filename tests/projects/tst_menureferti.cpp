@@ -10,6 +10,7 @@
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
 #include "shell/Password.h"
+#include "shell/WindowKit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), frmMenuReferti->btnApriPreventivi);
         QVERIFY(frmMenuReferti->isVisible());
         QVERIFY(!frmReferti->isVisible());
-        QCOMPARE(frmReferti->lblFile->text(), QString());
+        QCOMPARE(kit::built(frmReferti)->lblFile->text(), QString());
         // Return on the focused button opens.
         QTest::keyClick(frmMenuReferti->btnApriPreventivi, Qt::Key_Return);
         QVERIFY(frmReferti->isVisible());
@@ -117,7 +118,7 @@ private slots:
     void aYearNeedsFourCharacters()
     {
         QFETCH(QString, year);
-        frmReferti->lblFile->setText(QStringLiteral("prima"));
+        kit::built(frmReferti)->lblFile->setText(QStringLiteral("prima"));
         frmMenuReferti->txtAnnoPreventivi->setText(year);
         frmMenuReferti->btnApriPreventivi->setFocus();
         QTest::mouseClick(frmMenuReferti->btnApriPreventivi, Qt::LeftButton);
@@ -177,7 +178,7 @@ private slots:
         else
             QTest::mouseClick(frmMenuReferti->imgEsci, Qt::LeftButton);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-        QCOMPARE(frmReferti->lblFile->text(), QString());
+        QCOMPARE(kit::built(frmReferti)->lblFile->text(), QString());
     }
 
     void theStartScreenTileShowsIt()

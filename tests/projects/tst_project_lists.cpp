@@ -4,6 +4,7 @@
 
 #include "ProjectBytes.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/WindowKit.h"
 #include "support/ResultListTesting.h"
 
 #include "common/ProjectRecord.h"
@@ -134,7 +135,7 @@ private slots:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
         s = std::make_unique<Session>();
-        frmReferti->lblFile->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
+        kit::built(frmReferti)->lblFile->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
     }
     void cleanup()
     {

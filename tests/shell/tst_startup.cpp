@@ -1,6 +1,9 @@
 #include "ShellTestSupport.h"
 
 #include "common/FormatSettings.h"
+#include "projects/MenuReferti.h"
+#include "projects/MenuRiepilogoPagamenti.h"
+#include "projects/Referti.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Guida.h"
@@ -8,8 +11,7 @@
 #include "shell/MakerInfo.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
-#include "projects/MenuReferti.h"
-#include "projects/Referti.h"
+#include "shell/WindowKit.h"
 #include "workers/Istruttori.h"
 
 #include <QAbstractButton>
@@ -74,6 +76,10 @@ private slots:
         // Created, hidden, waiting for their turn.
         QVERIFY(frmAvvio && frmCambiaPassword && frmIstruttori);
         QVERIFY(!frmAvvio->isVisible());
+        // Only their frames so far: their controls come when they are shown.
+        for (QWidget *w : std::initializer_list<QWidget *>{frmAvvio, frmCambiaPassword, frmIstruttori, frmMenuReferti,
+                                                          frmReferti, frmMenuRiepilogoPagamenti})
+            QVERIFY2(w->findChildren<QAbstractButton *>().isEmpty(), qPrintable(w->objectName()));
         // The start screen's creation already set the date format.
         QCOMPARE(FormatSettings::shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
         QCOMPARE(FormatSettings::decimalSeparator(), QLatin1Char(','));
@@ -309,7 +315,7 @@ private slots:
         // The first-access password is the one the login quotes, and the
         // finished box is called as the project editor calls it.
         QVERIFY(paragraphs.at(25).contains(QStringLiteral("\"pergamenodrilo\"")));
-        QVERIFY2(paragraphs.at(12).contains(frmReferti->chkTerminato->text()), qPrintable(paragraphs.at(12)));
+        QVERIFY2(paragraphs.at(12).contains(kit::built(frmReferti)->chkTerminato->text()), qPrintable(paragraphs.at(12)));
         QVERIFY(frmPassword->lblRigo04->text().contains(QStringLiteral("\"pergamenodrilo\"")));
         QCOMPARE(TfrmAvvio::helpTitle(), QStringLiteral("Uno sguardo a Corvalume."));
     }

@@ -3,6 +3,7 @@
 #include "shell/WindowKit.h"
 
 #include "projects/MenuReferti.h"
+#include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
@@ -339,6 +340,90 @@ private slots:
     // border icons and sit centred on the screen or on their owner; main
     // windows are sizeable, with the border icons, and open maximised. Every
     // caption starts with one blank; clickable controls show the hand cursor.
+    // What a window shows, control by control: whether its controls were
+    // built at once or on its first show must not matter.
+    static QStringList layoutOf(const QWidget *window)
+    {
+        QStringList lines;
+        for (const QWidget *w : window->findChildren<QWidget *>()) {
+            const QRect g(w->mapTo(window, QPoint(0, 0)), w->size());
+            lines << QStringLiteral("%1 %2 %3,%4 %5x%6 %7 %8")
+                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                         .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                         .arg(w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                              w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+        lines.sort();
+        return lines;
+    }
+    void windowsMadeAtStartGetTheirControlsOnFirstShow_data()
+    {
+        QTest::addColumn<WindowFactory>("make");
+        auto row = [](const char *name, WindowFactory make) { QTest::newRow(name) << make; };
+        row("start screen", [](QWidget *) { return new TfrmAvvio; });
+        row("password change", [](QWidget *) { return new TfrmCambiaPassword; });
+        row("worker editor", [](QWidget *) { return new TfrmIstruttori; });
+        row("year chooser", [](QWidget *) { return new TfrmMenuReferti; });
+        row("project editor", [](QWidget *) { return new TfrmReferti; });
+        row("cost summary parameters", [](QWidget *) { return new TfrmMenuRiepilogoPagamenti; });
+    }
+    void windowsMadeAtStartGetTheirControlsOnFirstShow()
+    {
+        QFETCH(WindowFactory, make);
+        TempProgramFolder folder;
+        FakeMessages messages;
+        const std::unique_ptr<QWidget> atOnce(make(nullptr));
+        std::unique_ptr<QWidget> lazy;
+        {
+            const kit::BuildContentsOnFirstUse later;
+            lazy.reset(make(nullptr));
+        }
+        // The frame is there, the controls are not.
+        QCOMPARE(lazy->objectName(), atOnce->objectName());
+        QCOMPARE(lazy->windowTitle(), atOnce->windowTitle());
+        QCOMPARE(lazy->windowState(), atOnce->windowState());
+        QVERIFY(lazy->findChildren<QAbstractButton *>().isEmpty());
+        QVERIFY(lazy->findChildren<QWidget *>().size() <= 1);
+
+        for (QWidget *w : {atOnce.get(), lazy.get()}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        QVERIFY(!lazy->findChildren<QAbstractButton *>().isEmpty());
+        QCOMPARE(layoutOf(lazy.get()), layoutOf(atOnce.get()));
+        QCOMPARE(lazy->focusWidget() ? lazy->focusWidget()->objectName() : QString(),
+                 atOnce->focusWidget() ? atOnce->focusWidget()->objectName() : QString());
+        for (QWidget *w : {atOnce.get(), lazy.get()})
+            w->hide();
+    }
+    void aWindowUsedBeforeItIsShownGetsItsControlsOnce()
+    {
+        TempProgramFolder folder;
+        FakeMessages messages;
+        std::unique_ptr<TfrmReferti> editor;
+        std::unique_ptr<TfrmCambiaPassword> unused;
+        {
+            const kit::BuildContentsOnFirstUse later;
+            editor = std::make_unique<TfrmReferti>();
+            unused = std::make_unique<TfrmCambiaPassword>();
+        }
+        QCOMPARE(editor->lblFile, nullptr);
+        kit::built(editor.get())->lblFile->setText(QStringLiteral("2014.prg"));
+        QVERIFY(!editor->isVisible());
+        const int controls = editor->findChildren<QWidget *>().size();
+        kit::ensureContents(editor.get());
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        // Built once: what was set stays, and nothing was added twice.
+        QCOMPARE(editor->lblFile->text(), QStringLiteral("2014.prg"));
+        QVERIFY(editor->txtNome->isVisible());
+        QCOMPARE(editor->findChildren<QWidget *>().size(), controls);
+        QCOMPARE(editor->findChildren<QLineEdit *>(QStringLiteral("txtNome")).size(), 1);
+        editor->hide();
+        // A window never shown nor used goes without ever building.
+        QCOMPARE(unused->txtPasswordOld, nullptr);
+        unused.reset();
+    }
     void windowBordersAndPlaces_data()
     {
         QTest::addColumn<WindowFactory>("make");

@@ -2,6 +2,7 @@
 // their real windows, over small worker archives.
 
 #include "shell/ShellTestSupport.h"
+#include "shell/WindowKit.h"
 #include "support/ResultListTesting.h"
 
 #include "common/WorkerRecord.h"
@@ -104,6 +105,8 @@ private slots:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
         s = std::make_unique<Session>();
+        // The lists are opened from the editor's tool bar, as once it is shown.
+        kit::ensureContents(frmIstruttori);
     }
     void cleanup()
     {
@@ -177,7 +180,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, contact);
         writeArchive({worker});
-        frmReferti->txtNome->setText(QStringLiteral("Progetto"));
+        kit::built(frmReferti)->txtNome->setText(QStringLiteral("Progetto"));
         withSearch(frmReferti->impResponsabile, [](TfrmTrovaIstruttori *w) {
             QCOMPARE(w->lblMemory->text(), QStringLiteral("referti"));
             QTest::mouseClick(w->btnCerca, Qt::LeftButton);
