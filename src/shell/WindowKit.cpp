@@ -135,7 +135,10 @@ void setupWindow(QWidget *window, const QString &caption, Placement placement)
     window->setProperty(PlacementProperty, static_cast<int>(placement));
     if (placement == Placement::Maximised) {
         window->setWindowFlags(Qt::Window);
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        // A state makes the native window at once: one not shown yet is
+        // maximised when it shows (below).
+        if (window->testAttribute(Qt::WA_WState_Created))
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
     } else {
         const Qt::WindowType kind = qobject_cast<QDialog *>(window) ? Qt::Dialog : Qt::Window;
         window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

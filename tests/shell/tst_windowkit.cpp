@@ -390,6 +390,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(w));
         }
         QVERIFY(!lazy->findChildren<QAbstractButton *>().isEmpty());
+        QCOMPARE(lazy->windowState(), atOnce->windowState());
         QCOMPARE(layoutOf(lazy.get()), layoutOf(atOnce.get()));
         QCOMPARE(lazy->focusWidget() ? lazy->focusWidget()->objectName() : QString(),
                  atOnce->focusWidget() ? atOnce->focusWidget()->objectName() : QString());
