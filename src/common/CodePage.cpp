@@ -471,10 +471,12 @@ void CodePage::decodeInto(const char *bytes, int length, QString &out)
                      reinterpret_cast<char16_t *>(out.data()));
 }
 
-void CodePage::decodeSingleByteInto(const char *bytes, int length, char16_t *out)
+const char16_t *CodePage::characterTable()
 {
     const int page = current();
-    decodeSingleByte(page == 1252 ? cp1252() : singleByteTable(page), bytes, length, out);
+    if (isMultiByte(page))
+        return nullptr;
+    return (page == 1252 ? cp1252() : singleByteTable(page)).toUnicode.data();
 }
 
 bool CodePage::isSingleByte() { return !isMultiByte(current()); }

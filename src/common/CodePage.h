@@ -28,9 +28,10 @@ public:
     // Decodes into `out`, reusing its buffer: for scans that decode a field of
     // every record, so that no record costs an allocation.
     static void decodeInto(const char *bytes, int length, QString &out);
-    // Decodes `length` bytes into as many characters at `out`; only where the
-    // page has one byte per character (isSingleByte).
-    static void decodeSingleByteInto(const char *bytes, int length, char16_t *out);
+    // The character of each of the 256 bytes in the current page, for
+    // decoding a byte at a time; null where the page has more than one byte
+    // per character. The table stays valid for the whole run.
+    static const char16_t *characterTable();
     // One byte per character in the current page: a text's characters and
     // bytes then correspond one to one.
     static bool isSingleByte();

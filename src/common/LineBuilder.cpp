@@ -28,62 +28,22 @@ LineBuilder::LineBuilder()
 {
     // Room for the longest lines, so that building one seldom grows the buffer.
     m_line.resize(1024);
+    usePage();
 }
 
-void LineBuilder::append(QStringView text)
+void LineBuilder::usePage()
 {
-    if (m_givenUp)
-        return;
+    m_page = CodePage::current();
+    m_table = CodePage::characterTable();
+}
+
+void LineBuilder::appendMultiByte(QByteArrayView stored)
+{
+    CodePage::decodeInto(stored.data(), int(stored.size()), m_decoded);
+    const QStringView text = trimmedEnd(trimmedStart(m_decoded));
     const int n = int(text.size());
     std::memcpy(room(n), text.utf16(), size_t(n) * sizeof(char16_t));
     m_size += n;
-    checkTarget();
-}
-
-void LineBuilder::appendTrimmed(QByteArrayView stored)
-{
-    if (m_givenUp)
-        return;
-    const int length = int(stored.size());
-    char16_t *at;
-    int n;
-    if (CodePage::isSingleByte()) {
-        // Decoded straight after the line, then trimmed in place.
-        at = room(length);
-        CodePage::decodeSingleByteInto(stored.data(), length, at);
-        n = length;
-    } else {
-        CodePage::decodeInto(stored.data(), length, m_decoded);
-        n = int(m_decoded.size());
-        at = room(n);
-        std::memcpy(at, m_decoded.utf16(), size_t(n) * sizeof(char16_t));
-    }
-    int begin = 0;
-    while (begin < n && at[begin] <= 32)
-        ++begin;
-    while (n > begin && at[n - 1] <= 32)
-        --n;
-    if (begin > 0)
-        std::memmove(at, at + begin, size_t(n - begin) * sizeof(char16_t));
-    m_size += n - begin;
-    checkTarget();
-}
-
-void LineBuilder::bring(int width)
-{
-    const int from = m_groupFrom;
-    m_groupFrom = -1;
-    m_groupWidth = -1;
-    if (m_givenUp || from < 0)
-        return;
-    // A longer text is cut, a shorter one filled with blanks.
-    const int end = from + width;
-    if (end > m_size) {
-        char16_t *blanks = room(end - m_size);
-        std::fill(blanks, blanks + (end - m_size), u' ');
-    }
-    m_size = end;
-    checkTarget();
 }
 
 // Once the text built so far, trimmed at both ends, is not where the target
@@ -91,10 +51,8 @@ void LineBuilder::bring(int width)
 // the target. Text still to be brought to a width may yet be cut: inside a
 // group only what its width keeps is tested, and nothing where the width is
 // not known yet.
-void LineBuilder::checkTarget()
+void LineBuilder::testTarget()
 {
-    if (m_target.isEmpty())
-        return;
     QStringView built = view();
     if (m_groupFrom >= 0) {
         if (m_groupWidth < 0)

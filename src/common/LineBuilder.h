@@ -9,12 +9,18 @@
 // far can no longer give that line, the builder stops decoding and
 // appending, so most records cost only their first piece.
 
+#include "common/CodePage.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class LineBuilder
 {
@@ -24,6 +30,8 @@ public:
     // Starts a new line, keeping the buffer.
     void clear()
     {
+        if (CodePage::current() != m_page)
+            usePage();
         m_size = 0;
         m_groupFrom = -1;
         m_groupWidth = -1;
@@ -31,9 +39,33 @@ public:
     }
     int size() const { return m_size; }
 
-    void append(QStringView text);
+    void append(QStringView text)
+    {
+        if (m_givenUp)
+            return;
+        const int n = int(text.size());
+        std::memcpy(room(n), text.utf16(), size_t(n) * sizeof(char16_t));
+        m_size += n;
+        checkTarget();
+    }
+    // A fixed text: its length is known here, where a QStringView made of a
+    // literal would look for its end on every line.
+    template <size_t N>
+    void append(const char16_t (&text)[N])
+    {
+        append(QStringView(text, qsizetype(N - 1)));
+    }
     // A field's stored text, decoded and trimmed.
-    void appendTrimmed(QByteArrayView stored);
+    void appendTrimmed(QByteArrayView stored)
+    {
+        if (m_givenUp)
+            return;
+        if (m_table)
+            appendSingleByte(stored);
+        else
+            appendMultiByte(stored);
+        checkTarget();
+    }
     // Pieces appended after `beginGroup` are brought to a width together by
     // `bring`, as the name pieces are. A lookup gives up inside the group
     // only when the width is given here as well: the first piece can then
@@ -45,7 +77,22 @@ public:
     }
     // The text appended since `beginGroup` brought to `width` characters:
     // blanks appended, then cut (LeftStr of the text and `width` blanks).
-    void bring(int width);
+    void bring(int width)
+    {
+        const int from = m_groupFrom;
+        m_groupFrom = -1;
+        m_groupWidth = -1;
+        if (m_givenUp || from < 0)
+            return;
+        // A longer text is cut, a shorter one filled with blanks.
+        const int end = from + width;
+        if (end > m_size) {
+            char16_t *blanks = room(end - m_size);
+            std::fill(blanks, blanks + (end - m_size), u' ');
+        }
+        m_size = end;
+        checkTarget();
+    }
     // One field, decoded, trimmed and brought to `width`.
     void appendTrimmed(QByteArrayView stored, int width)
     {
@@ -74,11 +121,63 @@ private:
             m_line.resize(std::max<size_t>(m_line.size() * 2, size_t(m_size + more)));
         return m_line.data() + m_size;
     }
-    void checkTarget();
+    // Every list line is built through these, for every record of a scan:
+    // they are inline, and the single-byte path decodes only the bytes it
+    // keeps.
+    void appendSingleByte(QByteArrayView stored)
+    {
+        // One byte is one character: the blanks are trimmed off the bytes
+        // and only the bytes kept are decoded, each through the table.
+        const auto *bytes = reinterpret_cast<const unsigned char *>(stored.data());
+        const char16_t *table = m_table;
+        qsizetype begin = 0, end = stored.size();
+        while (begin < end && table[bytes[begin]] <= 32)
+            ++begin;
+        while (end > begin && table[bytes[end - 1]] <= 32)
+            --end;
+        const int n = int(end - begin);
+        widen(bytes + begin, n, room(n), table);
+        m_size += n;
+    }
+    // `n` bytes into as many characters. Every page reads the bytes below
+    // 0x80 as ASCII: runs of those are widened eight or sixteen at a time,
+    // from the first byte beyond ASCII on each byte goes through the table.
+    static void widen(const unsigned char *bytes, int n, char16_t *out, const char16_t *table)
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            if (_mm_movemask_epi8(v))
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
+            if (_mm_movemask_epi8(v))
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        }
+#endif
+        for (; i < n; ++i)
+            out[i] = table[bytes[i]];
+    }
+    void appendMultiByte(QByteArrayView stored);
+    void checkTarget()
+    {
+        if (!m_target.isEmpty())
+            testTarget();
+    }
+    void testTarget();
+    void usePage();
 
     std::vector<char16_t> m_line;
     int m_size = 0;
-    QString m_decoded;  // multi-byte pages only
+    int m_page = 0;
+    const char16_t *m_table = nullptr;  // single-byte pages only
+    QString m_decoded;                  // multi-byte pages only
     QString m_target;
     int m_groupFrom = -1;
     int m_groupWidth = -1;

@@ -20,7 +20,7 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 class DateScanner
 {
 public:
-    DateScanner(const QString &text, QChar separator) : s(text), sep(separator) {}
+    DateScanner(QStringView text, QChar separator) : s(text), sep(separator) {}
 
     void skipBlanks()
     {
@@ -60,7 +60,7 @@ public:
     bool atEnd() const { return pos >= s.size(); }
 
 private:
-    const QString &s;
+    QStringView s;
     QChar sep;
     int pos = 0;
 };
@@ -257,7 +257,7 @@ QString DateToText(const QDate &date)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-std::optional<QDate> TextToDate(const QString &text)
+std::optional<QDate> TextToDate(QStringView text)
 {
     DateScanner scan(text, FormatSettings::dateSeparator());
     int first = 0, second = 0, third = 0;

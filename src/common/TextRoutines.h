@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Trimming removes every leading and trailing character with a code of 32 or less.
@@ -27,7 +28,7 @@ bool IsStrANumber(const QString &text);
 // Date text <-> date under the process-wide settings (day, month, year with
 // the date separator D; see FormatSettings).
 QString DateToText(const QDate &date);
-std::optional<QDate> TextToDate(const QString &text);
+std::optional<QDate> TextToDate(QStringView text);
 bool IsDate(const QString &text);
 
 // Number text <-> double: general format, 15 significant digits, "," as the

@@ -57,17 +57,36 @@ QString builtLine(LineBuilder &b, void (*build)(LineBuilder &, const char *), co
     return b.line();
 }
 
-// A field's stored text decoded into `buffer`, which is kept from one record
-// to the next.
-const QString &decoded(const char *record, W::Field field, QString &buffer)
+// A field's stored text, decoded as it is stored (untrimmed). Single-byte
+// pages decode onto the stack: the renewal rule decodes two fields
+// of every record and should allocate nothing for them.
+class StoredText
 {
-    const QByteArrayView stored = W::bytes(record, field);
-    CodePage::decodeInto(stored.data(), int(stored.size()), buffer);
-    return buffer;
-}
+public:
+    StoredText(const char *record, W::Field field)
+    {
+        const QByteArrayView stored = W::bytes(record, field);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(stored.data());
+        const int n = int(stored.size());  // a field's room is at most 255 bytes
+        if (const char16_t *table = CodePage::characterTable()) {
+            for (int i = 0; i < n; ++i)
+                m_chars[i] = table[bytes[i]];
+            m_text = QStringView(m_chars, n);
+        } else {
+            m_decoded = CodePage::decode(stored.data(), n);
+            m_text = m_decoded;
+        }
+    }
+    QStringView text() const { return m_text; }
+
+private:
+    char16_t m_chars[256];
+    QString m_decoded;
+    QStringView m_text;
+};
 
 // A whole number: leading blanks, an optional sign, decimal digits, nothing after.
-std::optional<int> wholeNumber(const QString &text)
+std::optional<int> wholeNumber(QStringView text)
 {
     int i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
@@ -111,11 +130,12 @@ QString RenewalListLine(const char *record)
 
 std::optional<bool> RenewalRule(const char *record, const QDate &today)
 {
-    // Every record of the list comes through here: nothing is allocated for it.
-    thread_local QString endText, noticeText;
-    const std::optional<QDate> end = TextToDate(decoded(record, W::ContractEnd, endText));
-    const std::optional<int> notice = wholeNumber(decoded(record, W::NoticeDays, noticeText));
-    if (!end || !notice)
+    // Every record of the list comes through here.
+    const std::optional<QDate> end = TextToDate(StoredText(record, W::ContractEnd).text());
+    if (!end)
+        return std::nullopt;
+    const std::optional<int> notice = wholeNumber(StoredText(record, W::NoticeDays).text());
+    if (!notice)
         return std::nullopt;
     const QDate due = end->addDays(-qint64(*notice));
     if (!due.isValid())

@@ -12,6 +12,7 @@ private slots:
     void piecesAsTheLinesRead_data();
     void piecesAsTheLinesRead();
     void reusedForTheNextLine();
+    void followsTheCodePage();
     void findsTheLineLookedFor_data();
     void findsTheLineLookedFor();
 };
@@ -31,6 +32,20 @@ void TestLineBuilder::piecesAsTheLinesRead_data()
     QTest::newRow("accents and euro") << 1252 << QByteArray("\x80 1.500,00 \xE8") << 6;
     QTest::newRow("whole") << 1252 << QByteArray("  una nota lunga  ") << -1;
     QTest::newRow("multi-byte characters count as one") << 932 << QByteArray(" \x93\xfa\x96\x7b ") << 3;
+    // Long texts are decoded in runs of eight and sixteen bytes: bytes beyond
+    // ASCII at the edges of those runs, and runs that do not start aligned.
+    const QByteArray ascii("Ristrutturazione della sede centrale, lotto 2");
+    QTest::newRow("long, whole") << 1252 << ascii << -1;
+    QTest::newRow("long, cut") << 1252 << (" \t" + ascii) << 37;
+    for (const int at : {0, 7, 8, 15, 16, 23, 24, 31, 44}) {
+        QByteArray text = ascii;
+        text[at] = '\x80';  // the euro sign: not where Latin-1 has it
+        QTest::addRow("beyond ASCII at %d", at) << 1252 << text << -1;
+    }
+    QTest::newRow("every byte beyond ASCII") << 1252 << QByteArray(40, '\x80') << 33;
+    QTest::newRow("another single-byte page") << 1251 << QByteArray("  \xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0, "
+                                                                   "\xea\xe0\xea \xe4\xe5\xeb\xe0?\xa0")
+                                              << -1;
 }
 
 void TestLineBuilder::piecesAsTheLinesRead()
@@ -73,6 +88,23 @@ void TestLineBuilder::reusedForTheNextLine()
     b.appendTrimmed("Bianchi", 3);
     QCOMPARE(b.line(), QStringLiteral("Bia"));
     QCOMPARE(kept, QStringLiteral("  Rossi Ma  Tel. "));
+}
+
+// A builder kept from line to line decodes each line in the page current
+// when the line was started.
+void TestLineBuilder::followsTheCodePage()
+{
+    const int saved = CodePage::current();
+    const QByteArray stored("\xC0\xE8 ");
+    LineBuilder b;
+    for (const int page : {1252, 1251, 932, 1252}) {
+        CodePage::setCurrent(page);
+        b.clear();
+        b.appendTrimmed(stored);
+        const QString expected = TrimText(CodePage::decode(stored));
+        CodePage::setCurrent(saved);
+        QCOMPARE(b.line(), expected);
+    }
 }
 
 // A line looked for is found exactly where building it whole and comparing

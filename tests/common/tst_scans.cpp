@@ -5,6 +5,7 @@
 // text in every field the scans skip (some of it text the filters look for),
 // bytes left behind after the values, and a partial record at the end.
 
+#include "common/CodePage.h"
 #include "common/CostSummary.h"
 #include "common/ExportScans.h"
 #include "common/FieldSearch.h"
@@ -196,6 +197,8 @@ private slots:
     void workerSearch_data();
     void workerSearch();
     void renewalList();
+    void renewalRuleInEveryKindOfPage_data();
+    void renewalRuleInEveryKindOfPage();
     void workerLookup_data();
     void workerLookup();
 
@@ -377,6 +380,41 @@ void TestScans::renewalList()
     // tomorrow), 4 (notice not a number), 5 (no end) or 6.
     QCOMPARE(expected.size(), 3);
     QCOMPARE(RenewalLines(workers, today), expected);
+}
+
+void TestScans::renewalRuleInEveryKindOfPage_data()
+{
+    QTest::addColumn<int>("page");
+    for (const int page : {1252, 1251, 932})
+        QTest::addRow("%d", page) << page;
+}
+
+// The rule reads the end and the notice as stored, in whatever page the
+// fields were written: blanks around them are allowed, anything else is not.
+void TestScans::renewalRuleInEveryKindOfPage()
+{
+    QFETCH(int, page);
+    const int saved = CodePage::current();
+    CodePage::setCurrent(page);
+    const struct
+    {
+        const char *end, *notice;
+        int expected;  // -1: does not convert
+    } cases[] = {
+        {"15/06/2024", "0", 1},   {" 16/06/2024 ", " 1", 1}, {"17/06/2024", "1", 0},
+        {"15/06/2024", "1\t", -1}, {"15/06/2024", "", -1},   {"15/0\xE8/2024", "0", -1},
+    };
+    QList<int> rules, expected;
+    for (const auto &c : cases) {
+        W w;
+        w.set(W::ContractEnd, QString::fromLatin1(c.end));
+        w.set(W::NoticeDays, QString::fromLatin1(c.notice));
+        const std::optional<bool> rule = RenewalRule(w.data(), today);
+        rules << (rule ? int(*rule) : -1);
+        expected << c.expected;
+    }
+    CodePage::setCurrent(saved);
+    QCOMPARE(rules, expected);
 }
 
 void TestScans::workerLookup_data()
