@@ -3,12 +3,29 @@
 #include "common/TextRoutines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace resultlist {
 
 namespace {
 
 inline char16_t foldUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+// The first position from `i` on where `a` and `b` hold different
+// characters, or `n`: four characters compared at a time.
+qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype i, qsizetype n)
+{
+    for (; i + 4 <= n; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
 
 } // namespace
 
@@ -17,7 +34,10 @@ int compareLines(const QString &a, const QString &b)
     const qsizetype n = std::min(a.size(), b.size());
     const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
     const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
-    for (qsizetype i = 0; i < n; ++i) {
+    // Lines of one list share long beginnings (names, fixed captions): equal
+    // characters fold alike, so only where the characters differ is folding
+    // needed. Sorting a long list spent most of its time here.
+    for (qsizetype i = firstDifference(pa, pb, 0, n); i < n; i = firstDifference(pa, pb, i + 1, n)) {
         const char16_t ca = foldUpper(pa[i]);
         const char16_t cb = foldUpper(pb[i]);
         if (ca != cb)

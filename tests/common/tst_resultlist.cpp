@@ -22,6 +22,15 @@ private slots:
         // Only ASCII letters fold: "è" (0xE8) stays after every ASCII letter.
         QTest::newRow("accents stay") << QStringList{"èa", "Ez", "eb"} << QStringList{"eb", "Ez", "èa"};
         QTest::newRow("prefix first") << QStringList{"rossi mario", "rossi"} << QStringList{"rossi", "rossi mario"};
+        // Long lines, told apart beyond their first characters: a case
+        // difference early on does not decide, a fold far in does.
+        QTest::newRow("case before the difference")
+            << QStringList{"ROSSI MARIO  Tel. 2", "rossi mario  Tel. 1"}
+            << QStringList{"rossi mario  Tel. 1", "ROSSI MARIO  Tel. 2"};
+        QTest::newRow("right after a case difference") << QStringList{"Rossi Mbrio", "Rossi marco"}
+                                                       << QStringList{"Rossi marco", "Rossi Mbrio"};
+        QTest::newRow("fold far in") << QStringList{"Rossi Mario_x", "Rossi Mariob", "Rossi MarioA"}
+                                     << QStringList{"Rossi MarioA", "Rossi Mariob", "Rossi Mario_x"};
         // Equal lines (also equal once folded) all stay, in the order added.
         QTest::newRow("equal kept") << QStringList{"Rosa", "abc", "ROSA", "rosa"}
                                     << QStringList{"abc", "Rosa", "ROSA", "rosa"};
