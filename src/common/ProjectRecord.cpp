@@ -106,12 +106,12 @@ QString ProjectRecord::finishedText(const char *record)
     return get(record, Finished);
 }
 
-std::vector<RecordFile::ByteRange> ProjectFieldRanges(const QList<int> &fields)
+std::vector<RecordFile::ByteRange> ProjectFieldRanges(const QList<int> &chosen)
 {
     std::vector<RecordFile::ByteRange> ranges;
-    ranges.reserve(size_t(fields.size()));
-    for (int f : fields)
-        ranges.push_back({::fields[f].offset, ::fields[f].size});
+    ranges.reserve(size_t(chosen.size()));
+    for (int f : chosen)
+        ranges.push_back({fields[f].offset, fields[f].size});
     return ranges;
 }
 

@@ -50,7 +50,7 @@ private:
 };
 
 // The byte ranges of these fields in a record, for a scan that reads only them.
-std::vector<RecordFile::ByteRange> ProjectFieldRanges(const QList<int> &fields);
+std::vector<RecordFile::ByteRange> ProjectFieldRanges(const QList<int> &chosen);
 
 // The path of the year archive: <program folder><yyyy>.prg
 QString YearArchivePath(const QString &year);
