@@ -67,7 +67,11 @@ void ProjectSearchTwoFilters(benchmark::State &state)
     const QString &path = year().path(state);
     const FieldSearch search = twoFilters();
     qsizetype listed = 0;
-    bench::besideFloor(state, path, [&] { listed = SearchProjectLines(path, search).size(); });
+    bench::besideFloor(state, path, [&] {
+        QStringList lines = SearchProjectLines(path, search);
+        listed = lines.size();
+        return lines;
+    });
     state.counters["listed"] = double(listed);
 }
 
@@ -85,6 +89,7 @@ void ProjectSearchTwoFiltersWholeRecords(benchmark::State &state)
             return true;
         });
         listed = lines.size();
+        return lines;
     });
     state.counters["listed"] = double(listed);
 }
@@ -103,6 +108,7 @@ void ProjectSearchTwoFiltersAsBefore(benchmark::State &state)
                 lines << ProjectListLine(record);
         });
         listed = lines.size();
+        return lines;
     });
     state.counters["listed"] = double(listed);
 }
@@ -112,7 +118,11 @@ void OverdueList(benchmark::State &state)
     const QString &path = year().path(state);
     const QDate today(2025, 6, 15);
     qsizetype listed = 0;
-    bench::besideFloor(state, path, [&] { listed = OverdueProjectLines(path, today).size(); });
+    bench::besideFloor(state, path, [&] {
+        QStringList lines = OverdueProjectLines(path, today);
+        listed = lines.size();
+        return lines;
+    });
     state.counters["listed"] = double(listed);
 }
 

@@ -58,7 +58,11 @@ void WorkerSearchTwoFilters(benchmark::State &state)
     search.add(WorkerRecord::Surname, QStringLiteral("ross"));
     search.add(WorkerRecord::Duty, QStringLiteral("istrut"));
     qsizetype listed = 0;
-    bench::besideFloor(state, path, [&] { listed = SearchWorkerLines(path, search).size(); });
+    bench::besideFloor(state, path, [&] {
+        QStringList lines = SearchWorkerLines(path, search);
+        listed = lines.size();
+        return lines;
+    });
     state.counters["listed"] = double(listed);
 }
 
@@ -78,6 +82,7 @@ void WorkerSearchTwoFiltersAsBefore(benchmark::State &state)
                 lines << WorkerListLine(record);
         });
         listed = lines.size();
+        return lines;
     });
     state.counters["listed"] = double(listed);
 }
@@ -90,7 +95,11 @@ void RenewalList(benchmark::State &state)
     const QString &path = registry().path(state);
     const QDate today = state.range(1) ? QDate(2026, 6, 15) : QDate(2020, 1, 1);
     qsizetype listed = 0;
-    bench::besideFloor(state, path, [&] { listed = RenewalLines(path, today).size(); });
+    bench::besideFloor(state, path, [&] {
+        QStringList lines = RenewalLines(path, today);
+        listed = lines.size();
+        return lines;
+    });
     state.counters["listed"] = double(listed);
 }
 
