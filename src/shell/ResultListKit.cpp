@@ -105,6 +105,12 @@ ResultListItem::ResultListItem(const QString &line) : QListWidgetItem(line)
     setForeground(QColor::fromRgba(0xFF000000u));
 }
 
+ResultListItem::ResultListItem(const QString &line, const ResultListItem &look) : QListWidgetItem(line)
+{
+    setFont(look.font());
+    setForeground(look.foreground());
+}
+
 QListWidget *addResultList(QWidget *parent, const QRect &geometry)
 {
     auto *list = named(new QListWidget(parent), QStringLiteral("lstRecords"));
@@ -137,8 +143,9 @@ void fillResultList(QListWidget *list, QStringList lines)
     list->clear();
     resultlist::sortLines(lines);
     list->setUpdatesEnabled(false);
+    const ResultListItem look{QString()};
     for (const QString &line : std::as_const(lines))
-        list->addItem(new ResultListItem(line));
+        list->addItem(new ResultListItem(line, look));
     list->setUpdatesEnabled(true);
     finishResultList(list);
 }

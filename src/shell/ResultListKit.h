@@ -34,6 +34,9 @@ class ResultListItem : public QListWidgetItem
 {
 public:
     explicit ResultListItem(const QString &line);
+    // A line that looks like `look`: the lines of a long list share one
+    // font and one brush instead of making their own.
+    ResultListItem(const QString &line, const ResultListItem &look);
 };
 
 // The list box `lstRecords`: single selection, no sorting of Qt's own (its

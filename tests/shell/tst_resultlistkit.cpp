@@ -37,6 +37,12 @@ private slots:
         kit::addResultLine(list, QStringLiteral("old"));
         kit::fillResultList(list, {"rosso", "Rosa", "verde", "rosso"});
         QCOMPARE(kit::resultLines(list), (QStringList{"Rosa", "rosso", "rosso", "verde"}));
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            QCOMPARE(item->font().family(), QStringLiteral("Courier New"));
+            QCOMPARE(item->font().pixelSize(), 12);
+            QCOMPARE(item->foreground().color().rgba(), 0xFF000000u);
+        }
         QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(list->visualItemRect(list->item(0)).width(), 1600);
