@@ -1,6 +1,8 @@
 // Showing a long result list: the lines sorted and put into the list box, as
 // the renewal list does with two workers in five of a 50,000-worker registry.
 
+#include "WidgetBenchMain.h"
+
 #include "shell/ResultListKit.h"
 
 #include <QApplication>
@@ -44,13 +46,4 @@ BENCHMARK(FillResultList)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CORVALUME_WIDGET_BENCHMARK_MAIN()

@@ -1,6 +1,8 @@
 // Start-up as the user waits for it: every main window created in order and
 // the login window shown, then torn down again for the next round.
 
+#include "WidgetBenchMain.h"
+
 #include "app/Startup.h"
 #include "projects/MenuReferti.h"
 #include "projects/MenuRiepilogoPagamenti.h"
@@ -60,14 +62,4 @@ BENCHMARK(FirstShowOfAMainWindow)->DenseRange(0, 5)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // Windows need a display; the benchmark measures our work, not a screen's.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CORVALUME_WIDGET_BENCHMARK_MAIN()
