@@ -28,6 +28,15 @@ inline void require(bool holds, const char *property, const QString &detail = QS
         failed(property, detail);
 }
 
+// Keeps a result computed only for the sanitizers to watch, so that the
+// compiler cannot drop the work.
+template <typename T>
+inline void keep(T value)
+{
+    static volatile T sink;
+    sink = value;
+}
+
 inline QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
 
 } // namespace fuzz

@@ -5,13 +5,22 @@
 //  - on Windows-1252 every field decodes and encodes back to the same bytes;
 //  - on every page a cut encoding is a prefix of the whole encoding, and what
 //    a field is set to is stored as a prefix of its encoding (on 1252, as
-//    the very bytes it was read from when nothing had to be cut).
+//    the very bytes it was read from when nothing had to be cut);
+//  - the list lines' builder, which decodes the stored bytes its own faster
+//    way, gives each field as the trimmed decoded text; the lines and the
+//    renewal rule are built from any record without a fault.
 
 #include "FuzzSupport.h"
 
 #include "common/CodePage.h"
+#include "common/LineBuilder.h"
 #include "common/ProjectRecord.h"
+#include "common/ProjectScans.h"
+#include "common/TextRoutines.h"
 #include "common/WorkerRecord.h"
+#include "common/WorkerScans.h"
+
+#include <QDate>
 
 #include <cstring>
 #include <vector>
@@ -33,6 +42,12 @@ void checkRecord(const char *bytes, int page)
         const QByteArray cut = CodePage::encode(text, room);
         fuzz::require(cut.size() <= room && whole.startsWith(cut), "a cut encoding is a prefix of the whole",
                       fuzz::hex(whole) + QStringLiteral(" / ") + fuzz::hex(cut));
+
+        LineBuilder builder;
+        builder.clear();
+        builder.appendTrimmed(stored);
+        fuzz::require(builder.line() == TrimText(text), "the line builder gives a field as its trimmed text",
+                      fuzz::hex(stored.toByteArray()));
 
         Record r;
         r.set(field, text);
@@ -57,9 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A record-sized buffer of its own, so that the sanitizer sees any read past it.
     std::vector<char> record(recordSize, '\0');
     std::memcpy(record.data(), data + 1, std::min(size - 1, recordSize));
-    if (worker)
+    if (worker) {
         checkRecord<WorkerRecord>(record.data(), page);
-    else
+        fuzz::keep(WorkerListLine(record.data()).size() + RenewalListLine(record.data()).size());
+        fuzz::keep(RenewalRule(record.data(), QDate(2026, 6, 15)).value_or(false));
+    } else {
         checkRecord<ProjectRecord>(record.data(), page);
+        fuzz::keep(ProjectListLine(record.data()).size());
+    }
     return 0;
 }
