@@ -51,12 +51,19 @@ void PlainRead(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 
-void WorkerSearchTwoFilters(benchmark::State &state)
+// Surname and duty, as an office looks for its instructors named Rossi.
+FieldSearch twoFilters()
 {
-    const QString &path = registry().path(state);
     FieldSearch search;
     search.add(WorkerRecord::Surname, QStringLiteral("ross"));
     search.add(WorkerRecord::Duty, QStringLiteral("istrut"));
+    return search;
+}
+
+void WorkerSearchTwoFilters(benchmark::State &state)
+{
+    const QString &path = registry().path(state);
+    const FieldSearch search = twoFilters();
     qsizetype listed = 0;
     bench::besideFloor(state, path, [&] {
         QStringList lines = SearchWorkerLines(path, search);
@@ -71,9 +78,7 @@ void WorkerSearchTwoFilters(benchmark::State &state)
 void WorkerSearchTwoFiltersAsBefore(benchmark::State &state)
 {
     const QString &path = registry().path(state);
-    FieldSearch search;
-    search.add(WorkerRecord::Surname, QStringLiteral("ross"));
-    search.add(WorkerRecord::Duty, QStringLiteral("istrut"));
+    const FieldSearch search = twoFilters();
     qsizetype listed = 0;
     bench::besideFloor(state, path, [&] {
         QStringList lines;

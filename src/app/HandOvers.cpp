@@ -49,8 +49,9 @@ void connectHandOvers()
         TfrmTrovaIstruttori::open(owner, CallerTag::Referti);
     };
     TfrmTrovaIstruttori::writePersonInCharge = [](const QString &name, const QString &contact) {
-        kit::built(frmReferti)->txtResponsabile->setText(name);
-        frmReferti->txtRecapito->setText(contact);
+        TfrmReferti *editor = kit::built(frmReferti);
+        editor->txtResponsabile->setText(name);
+        editor->txtRecapito->setText(contact);
     };
 }
 

@@ -267,7 +267,7 @@ BuildContentsOnFirstUse::~BuildContentsOnFirstUse() { --buildLaterScopes; }
 
 void buildContents(QWidget *window, std::function<void()> build)
 {
-    if (buildLaterScopes == 0 || window->isVisible())
+    if (buildLaterScopes == 0)
         build();
     else
         new PendingContents(window, std::move(build));
