@@ -7,7 +7,7 @@
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 #include "common/CallerTags.h"
 #include "workers/Istruttori.h"
 #include "workers/TrovaIstruttori.h"

@@ -7,9 +7,12 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "projects/Referti.h"
+#include "shell/Controls.h"
+#include "shell/Fonts.h"
 #include "shell/Globals.h"
 #include "shell/OpenURL.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "common/ExportScans.h"
 #include "common/TextRoutines.h"
 #include "projects/Referti.h"
+#include "shell/DeferredContents.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
 
 #include <QLabel>
 

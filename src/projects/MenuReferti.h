@@ -3,7 +3,7 @@
 // calendar year, points the project editor at that year's file and hands the
 // screen over to it; closed any other way it goes back to the start screen.
 
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QWidget>
 

@@ -9,8 +9,13 @@
 #include "projects/ProjectLook.h"
 #include "projects/RiepPagamenti.h"
 #include "shell/Avvio.h"
+#include "shell/Controls.h"
+#include "shell/DeferredContents.h"
+#include "shell/FieldKeys.h"
+#include "shell/FocusFrame.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

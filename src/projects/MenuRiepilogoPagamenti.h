@@ -4,7 +4,7 @@
 // and the year's archive in hidden labels and opens the result window, which
 // reads them from here.
 
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QWidget>
 

@@ -4,9 +4,9 @@
 #include "common/ProjectScans.h"
 #include "projects/Referti.h"
 #include "projects/TrovaProgetti.h"
+#include "shell/DeferredContents.h"
 #include "shell/Globals.h"
 #include "shell/ResultListKit.h"
-#include "shell/WindowKit.h"
 
 #include <QLineEdit>
 #include <QListWidget>

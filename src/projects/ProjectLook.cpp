@@ -1,7 +1,8 @@
 #include "projects/ProjectLook.h"
 
 #include "common/FormatSettings.h"
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/WindowFrame.h"
 
 #include <QFrame>
 

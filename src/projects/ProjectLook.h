@@ -2,7 +2,7 @@
 // The look that the year chooser and the project editor share: the window
 // frame, the fonts and the rounded boxes on the slate-grey background.
 
-#include "shell/WindowKit.h"
+#include "shell/Fonts.h"
 
 #include <QFont>
 #include <QString>

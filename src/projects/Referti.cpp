@@ -19,7 +19,13 @@
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/DeferredContents.h"
+#include "shell/FieldKeys.h"
+#include "shell/FocusFrame.h"
+#include "shell/Pictures.h"
+#include "shell/StatusHints.h"
+#include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 // the search and overdue lists load a whole record.
 
 #include "common/RecordBrowser.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QList>
 #include <QWidget>

@@ -10,10 +10,13 @@
 #include "platform/Printing.h"
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/ProjectLook.h"
+#include "shell/Controls.h"
+#include "shell/DeferredContents.h"
+#include "shell/FocusFrame.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
+#include "shell/Pictures.h"
 #include "shell/ResultListKit.h"
-#include "shell/WindowKit.h"
 
 #include <QHideEvent>
 #include <QFontMetricsF>

@@ -4,8 +4,8 @@
 #include "common/ProjectScans.h"
 #include "common/TextRoutines.h"
 #include "projects/Referti.h"
+#include "shell/DeferredContents.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,8 @@
 #include "common/Crypt.h"
 #include "common/PasswordStore.h"
 #include "common/TextRoutines.h"
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/Pictures.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,8 +3,12 @@
 #include "common/CallerTags.h"
 #include "common/TextRoutines.h"
 #include "platform/FileChooser.h"
+#include "shell/Controls.h"
+#include "shell/FieldKeys.h"
+#include "shell/Fonts.h"
 #include "shell/OpenURL.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -2,14 +2,18 @@
 
 #include "common/FormatSettings.h"
 #include "platform/Modal.h"
+#include "shell/Controls.h"
+#include "shell/DeferredContents.h"
+#include "shell/Fonts.h"
 #include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/MakerInfo.h"
 #include "shell/OpenURL.h"
 #include "shell/Password.h"
+#include "shell/Pictures.h"
 #include "shell/Splash.h"
-#include "shell/WindowKit.h"
+#include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

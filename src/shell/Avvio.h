@@ -4,7 +4,7 @@
 // every one of them shows it again when it closes. Closing it ends the
 // program.
 
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QStringList>
 #include <QWidget>

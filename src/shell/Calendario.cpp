@@ -4,7 +4,9 @@
 #include "common/Clock.h"
 #include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/Fonts.h"
+#include "shell/WindowFrame.h"
 
 #include <QCalendarWidget>
 #include <QFrame>

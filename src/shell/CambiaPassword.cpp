@@ -5,9 +5,15 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "shell/AccessWindow.h"
+#include "shell/Controls.h"
+#include "shell/DeferredContents.h"
+#include "shell/FieldKeys.h"
+#include "shell/FocusFrame.h"
+#include "shell/Fonts.h"
 #include "shell/Globals.h"
 #include "shell/Password.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // The password change window: the only writer of the password store. Shown
 // by the login in its place; closing it brings the login back, emptied.
 
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QWidget>
 

@@ -5,9 +5,12 @@
 #include "common/ProgramFolder.h"
 #include "common/SpreadsheetExportDocument.h"
 #include "platform/Messages.h"
+#include "shell/Controls.h"
 #include "shell/Guida.h"
 #include "shell/OpenURL.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/StatusHints.h"
+#include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>

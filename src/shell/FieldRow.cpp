@@ -1,6 +1,6 @@
 #include "shell/FieldRow.h"
 
-#include "shell/WindowKit.h"
+#include "shell/TypingLimit.h"
 
 #include <QComboBox>
 #include <QLabel>

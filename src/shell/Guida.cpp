@@ -2,8 +2,12 @@
 
 #include "common/ProgramFolder.h"
 #include "platform/Modal.h"
+#include "shell/Controls.h"
+#include "shell/Fonts.h"
+#include "shell/Links.h"
 #include "shell/OpenURL.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QFrame>

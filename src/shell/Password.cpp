@@ -5,8 +5,13 @@
 #include "shell/AccessWindow.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
+#include "shell/Controls.h"
+#include "shell/FieldKeys.h"
+#include "shell/FocusFrame.h"
+#include "shell/Fonts.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QFrame>

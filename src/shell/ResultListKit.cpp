@@ -2,7 +2,11 @@
 
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/FieldKeys.h"
+#include "shell/FocusFrame.h"
+#include "shell/Fonts.h"
+#include "shell/Pictures.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "platform/Messages.h"
 #include "report/ListPrint.h"
 #include "shell/ResultListKit.h"
-#include "shell/WindowKit.h"
+#include "shell/WindowFrame.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,11 @@
 #include "shell/Splash.h"
 
+#include "shell/Controls.h"
+#include "shell/Links.h"
 #include "shell/MakerInfo.h"
 #include "shell/OpenURL.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QLabel>

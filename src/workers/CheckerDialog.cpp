@@ -2,7 +2,12 @@
 
 #include "common/FormatSettings.h"
 #include "platform/Messages.h"
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/FieldKeys.h"
+#include "shell/Fonts.h"
+#include "shell/Pictures.h"
+#include "shell/TypingLimit.h"
+#include "shell/WindowFrame.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "common/Clock.h"
 #include "common/RecordBrowser.h"
 #include "common/WorkerScans.h"
+#include "shell/DeferredContents.h"
 #include "shell/Globals.h"
 #include "shell/ResultListKit.h"
-#include "shell/WindowKit.h"
 #include "workers/Istruttori.h"
 
 #include <QLabel>

@@ -11,7 +11,7 @@
 
 #include "common/RecordBrowser.h"
 #include "common/WorkerRecord.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -5,8 +5,8 @@
 #include "common/TextRoutines.h"
 #include "common/WorkerScans.h"
 #include "platform/Modal.h"
+#include "shell/DeferredContents.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
 #include "workers/Istruttori.h"
 
 #include <QLabel>

@@ -2,8 +2,11 @@
 
 #include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
+#include "shell/Controls.h"
+#include "shell/Fonts.h"
 #include "shell/Globals.h"
-#include "shell/WindowKit.h"
+#include "shell/Pictures.h"
+#include "shell/WindowFrame.h"
 #include "workers/Istruttori.h"
 
 #include <QComboBox>

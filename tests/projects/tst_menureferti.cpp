@@ -10,7 +10,7 @@
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
 #include "shell/Password.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "ProjectBytes.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 #include "support/ResultListTesting.h"
 
 #include "common/ProjectRecord.h"

@@ -3,7 +3,7 @@
 
 #include "shell/Guida.h"
 #include "common/ProgramFolder.h"
-#include "shell/WindowKit.h"
+#include "shell/Links.h"
 #include "support/Fakes.h"
 
 #include <QAbstractButton>

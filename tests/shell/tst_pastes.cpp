@@ -1,6 +1,6 @@
 // A paste longer than the room left in a limited field inserts what fits.
 
-#include "shell/WindowKit.h"
+#include "shell/TypingLimit.h"
 
 #include "platform/QtTranslations.h"
 #include "projects/MenuReferti.h"

@@ -11,7 +11,7 @@
 #include "shell/MakerInfo.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 #include "workers/Istruttori.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,13 @@
 // The shared window behaviours, on a small window of their own.
 
-#include "shell/WindowKit.h"
+#include "shell/Controls.h"
+#include "shell/DeferredContents.h"
+#include "shell/FieldKeys.h"
+#include "shell/FocusFrame.h"
+#include "shell/Links.h"
+#include "shell/Pictures.h"
+#include "shell/StatusHints.h"
+#include "shell/WindowFrame.h"
 
 #include "projects/MenuReferti.h"
 #include "projects/MenuRiepilogoPagamenti.h"

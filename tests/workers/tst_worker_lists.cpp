@@ -2,7 +2,7 @@
 // their real windows, over small worker archives.
 
 #include "shell/ShellTestSupport.h"
-#include "shell/WindowKit.h"
+#include "shell/DeferredContents.h"
 #include "support/ResultListTesting.h"
 
 #include "common/WorkerRecord.h"

@@ -1,0 +1,107 @@
+#include "shell/WindowFrame.h"
+
+#include "shell/EventWatch.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QScreen>
+#include <QWidget>
+
+namespace kit {
+namespace {
+
+const char *const PlacementProperty = "kitPlacement";
+
+void centre(QWidget *window, Placement placement)
+{
+    QRect area;
+    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (placement == Placement::OwnerCentre && owner && owner->isVisible()) {
+        area = owner->frameGeometry();
+    } else {
+        QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+void setupWindow(QWidget *window, const QString &caption, Placement placement)
+{
+    window->setWindowTitle(QLatin1Char(' ') + caption);
+    window->setProperty(PlacementProperty, static_cast<int>(placement));
+    if (placement == Placement::Maximised) {
+        window->setWindowFlags(Qt::Window);
+        // A state makes the native window at once: one not shown yet is
+        // maximised when it shows (below).
+        if (window->testAttribute(Qt::WA_WState_Created))
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    } else {
+        const Qt::WindowType kind = qobject_cast<QDialog *>(window) ? Qt::Dialog : Qt::Window;
+        window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+    watch(window, [window, placement](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Show) {
+            if (placement == Placement::Maximised)
+                window->setWindowState(window->windowState() | Qt::WindowMaximized);
+            else
+                centre(window, placement);
+        }
+        return false;
+    });
+}
+
+QWidget *addContainer(QWidget *window, const QSize &size, bool centred, const QSize &clientSize)
+{
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(size);
+    auto place = [window, panel, centred]() {
+        if (!centred) {
+            panel->move(0, 0);
+            return;
+        }
+        const int x = qMax(0, (window->width() - panel->width()) / 2);
+        const int y = qMax(0, (window->height() - panel->height()) / 2);
+        panel->move(x, y);
+    };
+    // Decided by how the window was set up, not by its current state: a main
+    // window resized before it is first shown is no longer maximised, yet must
+    // stay sizeable.
+    const bool mainWindow = window->property(PlacementProperty).toInt()
+        == static_cast<int>(Placement::Maximised);
+    if (mainWindow)
+        window->setMinimumSize(size);
+    else
+        window->setFixedSize(clientSize.isValid() ? clientSize : size);
+    place();
+    watch(window, [place](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place();
+        return false;
+    });
+    return panel;
+}
+
+void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::StretchToDeviceMode);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    QPalette palette = w->palette();
+    palette.setBrush(QPalette::Window, gradient);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+bool closedWhileHidden(const QWidget *window) { return !window->isVisible(); }
+
+} // namespace kit
