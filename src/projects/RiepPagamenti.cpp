@@ -181,6 +181,9 @@ void TfrmRiepPagamenti::subScan()
     if (totals.unreadAmounts > 0)
         sayOnceShown(true, QStringLiteral("Attenzione: il totale dei costi non comprende gli importi versati che non "
                                           "è stato possibile leggere in una o più schede dell'elenco."));
+    if (totals.unreadDates > 0)
+        sayOnceShown(true, QStringLiteral("Attenzione: il riepilogo non comprende una o più schede dell'elenco la cui "
+                                          "data di inizio non è stato possibile leggere."));
 }
 
 // The scan runs while the window is being shown: what it has to say comes

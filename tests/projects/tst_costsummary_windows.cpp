@@ -412,7 +412,12 @@ private slots:
         writeArchive({{"Punti", "", "10.03.2014"}, {"Barre", "", "10/03/2014"}});
         const Shown r = viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         FormatSettings::setDateSeparator(QLatin1Char('/'));
-        QCOMPARE(s->messages.count(), 0);
+        // A date written with the other separator is no date here: the
+        // statement says it left that project out.
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: il riepilogo non comprende una o più schede "
+                                                         "dell'elenco la cui data di inizio non è stato possibile "
+                                                         "leggere."));
         QCOMPARE(w->lblDataInizio->text(), QStringLiteral("01.03.2014"));
         QCOMPARE(r.interval, QStringLiteral("Dal   01.03.2014   al   31.03.2014"));
         QCOMPARE(r.lines.size(), 1);
@@ -488,47 +493,64 @@ private slots:
     {
         QTest::addColumn<QByteArray>("badStart");
         QTest::addColumn<QByteArray>("badPaid");
+        QTest::addColumn<QByteArray>("otherPaid");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("total");
-        QTest::newRow("sound") << QByteArray("12/03/2014") << QByteArray("1,5") << QStringList{"A", "B", "C", "D"}
-                               << "16,50";
-        QTest::newRow("start date not a date") << QByteArray("31/02/2014") << QByteArray("1,5")
-                                               << QStringList{"A", "C", "D"} << "15,00";
-        QTest::newRow("start date of letters") << QByteArray("marzo") << QByteArray("1,5")
-                                               << QStringList{"A", "C", "D"} << "15,00";
-        QTest::newRow("amount with a point") << QByteArray("12/03/2014") << QByteArray("1.234,50")
-                                             << QStringList{"A", "B", "C", "D"} << "15,00";
-        QTest::newRow("amount of letters") << QByteArray("12/03/2014") << QByteArray("mille")
-                                           << QStringList{"A", "B", "C", "D"} << "15,00";
-        QTest::newRow("both") << QByteArray("xx") << QByteArray("mille") << QStringList{"A", "C", "D"} << "15,00";
+        QTest::addColumn<QStringList>("warnings");
+        const QString amounts = QStringLiteral("Attenzione: il totale dei costi non comprende gli importi versati che "
+                                               "non è stato possibile leggere in una o più schede dell'elenco.");
+        const QString dates = QStringLiteral("Attenzione: il riepilogo non comprende una o più schede dell'elenco la "
+                                             "cui data di inizio non è stato possibile leggere.");
+        QTest::newRow("sound") << QByteArray("12/03/2014") << QByteArray("1,5") << QByteArray("4,5")
+                               << QStringList{"A", "B", "C", "D"} << "16,50" << QStringList();
+        QTest::newRow("start date not a date") << QByteArray("31/02/2014") << QByteArray("1,5") << QByteArray("4,5")
+                                               << QStringList{"A", "C", "D"} << "15,00" << QStringList{dates};
+        QTest::newRow("start date of letters") << QByteArray("xx") << QByteArray("9,00") << QByteArray("4,5")
+                                               << QStringList{"A", "C", "D"} << "15,00" << QStringList{dates};
+        QTest::newRow("amount with a point") << QByteArray("12/03/2014") << QByteArray("1.234,50") << QByteArray("4,5")
+                                             << QStringList{"A", "B", "C", "D"} << "15,00" << QStringList{amounts};
+        QTest::newRow("amount of letters") << QByteArray("12/03/2014") << QByteArray("mille") << QByteArray("4,5")
+                                           << QStringList{"A", "B", "C", "D"} << "15,00" << QStringList{amounts};
+        // A project left out is not listed, so its amount is no part of the statement either.
+        QTest::newRow("both in one project") << QByteArray("xx") << QByteArray("mille") << QByteArray("4,5")
+                                             << QStringList{"A", "C", "D"} << "15,00" << QStringList{dates};
+        QTest::newRow("one in each of two projects")
+            << QByteArray("xx") << QByteArray("9,00") << QByteArray("mille") << QStringList{"A", "C", "D"} << "10,50"
+            << QStringList{amounts, dates};
     }
     void damagedRecordsAreSkippedAndTold()
     {
         QFETCH(QByteArray, badStart);
         QFETCH(QByteArray, badPaid);
+        QFETCH(QByteArray, otherPaid);
         QFETCH(QStringList, names);
         QFETCH(QString, total);
+        QFETCH(QStringList, warnings);
         writeArchive({
-            {"A", "", "10/03/2014", "", "", "", "5"},
-            {"B", "", badStart, "", "", "", badPaid},
-            {"C", "", "14/03/2014", "", "", "", "4,5"},
-            {"D", "", "15/03/2014", "", "", "", "5,5"},
+            {"A", "Sport", "10/03/2014", "", "", "", "5"},
+            {"B", "Sport", badStart, "", "", "", badPaid},
+            {"C", "Sport", "14/03/2014", "", "", "", otherPaid},
+            {"D", "Sport", "15/03/2014", "", "", "", "5,5"},
+            // Out of scope: its start date is never looked at.
+            {"E", "Cultura", "xx", "", "", "", "7"},
         });
-        const Shown r = viewSummary(QString(), QStringLiteral("01"), QStringLiteral("Marzo"), QStringLiteral("31"),
-                                    QStringLiteral("Marzo"));
+        const Shown r = viewSummary(QStringLiteral("sport"), QStringLiteral("01"), QStringLiteral("Marzo"),
+                                    QStringLiteral("31"), QStringLiteral("Marzo"));
         QStringList listedNames;
         for (const QString &line : r.lines)
             listedNames.append(line.left(40).trimmed());
         QCOMPARE(listedNames, names);
         QCOMPARE(r.total, total);
         QCOMPARE(r.interval, QStringLiteral("Dal   01/03/2014   al   31/03/2014"));
-        const bool unreadAmount = names.contains(QStringLiteral("B")) && badPaid != "1,5";
-        QCOMPARE(r.messages, unreadAmount ? 1 : 0);
-        if (unreadAmount) {
-            QCOMPARE(s->messages.last().kind, MessageKind::Warning);
-            QVERIFY(s->messages.last().text.startsWith(QStringLiteral("Attenzione: il totale dei costi non comprende")));
-            QVERIFY(r.lines.at(1).endsWith(QStringLiteral("Tot. versato: ") + QString::fromLatin1(badPaid)));
+        QCOMPARE(r.messages, int(warnings.size()));
+        QStringList told;
+        for (qsizetype i = s->messages.count() - r.messages; i < s->messages.count(); ++i) {
+            QCOMPARE(s->messages.messages.at(i).kind, MessageKind::Warning);
+            told.append(s->messages.messages.at(i).text);
         }
+        QCOMPARE(told, warnings);
+        if (names.contains(QStringLiteral("B")))
+            QVERIFY(r.lines.at(1).endsWith(QStringLiteral("Tot. versato: ") + QString::fromLatin1(badPaid)));
     }
 
     void anUnreadableArchiveIsReported()
