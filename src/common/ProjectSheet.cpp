@@ -32,6 +32,36 @@ QString escaped(const QString &value)
     return out;
 }
 
+// A value's bytes in the code page. Under a page of two-byte characters the
+// second byte of a character may be a backslash or a brace, which a reader
+// going byte by byte takes for markup: there every byte of a character
+// outside ASCII is written as a hexadecimal escape, which such a reader
+// joins back into the character.
+QByteArray valueBytes(const QString &value)
+{
+    if (CodePage::isSingleByte())
+        return CodePage::encode(value);
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(value.size() * 2);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const qsizetype length = value.at(i).isHighSurrogate() && i + 1 < value.size()
+                && value.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QByteArray bytes = CodePage::encode(value.mid(i, length));
+        i += length - 1;
+        if (bytes.size() == 1 && uchar(bytes.at(0)) < 0x80) {
+            out += bytes;
+            continue;
+        }
+        for (const char b : bytes) {
+            out += "\\'";
+            out += hex[uchar(b) >> 4];
+            out += hex[uchar(b) & 0xF];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 namespace ProjectSheet {
@@ -107,10 +137,10 @@ void Write(const QString &path, const QStringList &values)
         const QString prefix = i == 0
             ? QStringLiteral("\\par \\pard\\f0\\fs20 ") + labels.at(i) + QStringLiteral("\\b0\\f1  \\f0 ")
             : QStringLiteral("\\par \\b ") + labels.at(i) + QStringLiteral("\\b0\\f1  \\f0 ");
-        QString piece = prefix + escaped(TrimText(values.value(i)));
+        QByteArray piece = CodePage::encode(prefix) + valueBytes(escaped(TrimText(values.value(i))));
         if (i == FieldCount - 1)
-            piece += QStringLiteral("\\b");
-        file.write(piece);
+            piece += "\\b";
+        file.writeBytes(piece);
         file.write(QStringLiteral("\\par"));
     }
     file.write(QStringLiteral("\\par }"));

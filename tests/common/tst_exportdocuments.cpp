@@ -1,6 +1,7 @@
 // The two document writers on their own: what follows the code page, line
 // breaks inside values, and failures that leave the beginning of a document.
 
+#include "common/CodePage.h"
 #include "common/DocumentFile.h"
 #include "common/ProjectSheet.h"
 #include "common/SpreadsheetExportDocument.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,57 @@ QStringList sheetValues(const QString &first, const QString &last)
     return values;
 }
 
+// What a reader that goes byte by byte makes of an RTF document: whether its
+// groups balance, how many paragraph marks it holds, and its text bytes
+// (hexadecimal escapes and escaped symbols joined in).
+struct RtfReading
+{
+    bool balanced = true;
+    int paragraphs = 0;
+    QByteArray text;
+};
+
+RtfReading readRtf(const QByteArray &rtf)
+{
+    RtfReading r;
+    int depth = 0;
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth < 0)
+                r.balanced = false;
+        } else if (c == '\\' && i + 1 < rtf.size()) {
+            const char next = rtf.at(++i);
+            if (isLetter(next)) {
+                qsizetype end = i;
+                while (end < rtf.size() && isLetter(rtf.at(end)))
+                    ++end;
+                const QByteArray word = rtf.mid(i, end - i);
+                while (end < rtf.size() && (rtf.at(end) == '-' || (rtf.at(end) >= '0' && rtf.at(end) <= '9')))
+                    ++end;
+                if (end < rtf.size() && rtf.at(end) == ' ')
+                    ++end;
+                if (word == "par")
+                    ++r.paragraphs;
+                i = end - 1;
+            } else if (next == '\'' && i + 2 < rtf.size()) {
+                r.text += char(rtf.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                r.text += next;
+            }
+        } else if (c != '\r' && c != '\n') {
+            r.text += c;
+        }
+    }
+    if (depth != 0)
+        r.balanced = false;
+    return r;
+}
+
 } // namespace
 
 class tst_ExportDocuments : public QObject
@@ -41,6 +95,12 @@ class tst_ExportDocuments : public QObject
 
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
+    QByteArray sheetOf(int page, const QString &first, const QString &last) const
+    {
+        ScopedCodePage codePage(page);
+        ProjectSheet::Write(path("sheet.rtf"), sheetValues(first, last));
+        return readFile(path("sheet.rtf"));
+    }
 
 private slots:
     // The declared charset and the RTF font charset name the page the bytes
@@ -52,17 +112,22 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("charset");
         QTest::addColumn<QByteArray>("rtfFont");
+        QTest::addColumn<QByteArray>("rtfValue");
         QTest::newRow("1252") << 1252 << QStringLiteral("Sì €") << QByteArray("S\xEC \x80") << QByteArray("windows-1252")
-                              << QByteArray("\\ansicpg1252\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset0 ");
+                              << QByteArray("\\ansicpg1252\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset0 ")
+                              << QByteArray("S\xEC \x80");
         QTest::newRow("1251") << 1251 << QStringLiteral("Привет") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2")
                               << QByteArray("windows-1251")
-                              << QByteArray("\\ansicpg1251\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset204 ");
+                              << QByteArray("\\ansicpg1251\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset204 ")
+                              << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2");
         QTest::newRow("1253") << 1253 << QStringLiteral("Ωμέγα") << QByteArray("\xD9\xEC\xDD\xE3\xE1")
                               << QByteArray("windows-1253")
-                              << QByteArray("\\ansicpg1253\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset161 ");
-        QTest::newRow("932") << 932 << QStringLiteral("日本") << QByteArray("\x93\xFA\x96\x7B")
+                              << QByteArray("\\ansicpg1253\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset161 ")
+                              << QByteArray("\xD9\xEC\xDD\xE3\xE1");
+        QTest::newRow("932") << 932 << QStringLiteral("日本 a") << QByteArray("\x93\xFA\x96\x7B a")
                              << QByteArray("shift_jis")
-                             << QByteArray("\\ansicpg932\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset128 ");
+                             << QByteArray("\\ansicpg932\\deff0\\deflang1040{\\fonttbl{\\f0\\fnil\\fcharset128 ")
+                             << QByteArray("\\'93\\'fa\\'96\\'7b a");
     }
 
     void declarationsFollowTheCodePage()
@@ -72,6 +137,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, charset);
         QFETCH(QByteArray, rtfFont);
+        QFETCH(QByteArray, rtfValue);
         ScopedCodePage codePage(page);
 
         writeSpreadsheet(path("a.xls"), {{value, QStringLiteral("x")}});
@@ -82,7 +148,44 @@ private slots:
         ProjectSheet::Write(path("a.rtf"), sheetValues(value, QString()));
         const QByteArray rtf = readFile(path("a.rtf"));
         QVERIFY(rtf.startsWith("{\\rtf1\\ansi" + rtfFont + "Verdana;}{\\f1\\fnil Verdana;}}"));
-        QVERIFY(rtf.contains("Nome progetto:\\b0\\f1  \\f0 " + bytes + "\\par"));
+        QVERIFY(rtf.contains("Nome progetto:\\b0\\f1  \\f0 " + rtfValue + "\\par"));
+    }
+
+    // Under a page of two-byte characters a second byte may be a backslash
+    // or a brace: a reader that goes byte by byte must still see every
+    // paragraph, balanced groups and the characters themselves.
+    void twoByteCharactersKeepTheMarkup_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("932") << 932 << QStringLiteral("表ソ予倍党 x");
+        QTest::newRow("936") << 936 << QStringLiteral("乗亄亇 x");
+        QTest::newRow("949") << 949 << QStringLiteral("한국어 x");
+        QTest::newRow("950") << 950 << QStringLiteral("么叻吥 x");
+    }
+
+    void twoByteCharactersKeepTheMarkup()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, value);
+        const RtfReading plain = readRtf(sheetOf(1252, QStringLiteral("x"), QStringLiteral("x")));
+        const QByteArray rtf = sheetOf(page, value, value);
+        const RtfReading read = readRtf(rtf);
+        QVERIFY(read.balanced);
+        QCOMPARE(read.paragraphs, plain.paragraphs);
+        ScopedCodePage codePage(page);
+        const QString text = CodePage::decode(read.text);
+        QCOMPARE(text.count(QStringLiteral("Nome progetto: ") + value), 1);
+        QCOMPARE(text.count(QStringLiteral("Annotazioni: ") + value), 1);
+        QVERIFY(std::all_of(rtf.cbegin(), rtf.cend(), [](char c) { return uchar(c) < 0x80; }));
+    }
+
+    // Single-byte pages keep their bytes as they are.
+    void singleBytePagesAreNotEscaped()
+    {
+        const QByteArray rtf = sheetOf(1252, QStringLiteral("Città {a}\\b"), QString());
+        QVERIFY(rtf.contains("Nome progetto:\\b0\\f1  \\f0 Citt\xE0 \\{a\\}\\\\b\\par"));
+        QVERIFY(!rtf.contains("\\'"));
     }
 
     // Each kind of line break inside a memo becomes one RTF line break; in the
