@@ -1,6 +1,7 @@
 #pragma once
 // A document written piece by piece in the 8-bit code page: created anew
-// (an existing file of that name is emptied first), each piece written and
+// (an existing file of that name is emptied first; a link planted under the
+// name by someone else is replaced, see FolderLinks), each piece written and
 // flushed before the next, so that a failure leaves in the file exactly what
 // came before it. No byte-order mark, no line breaks of its own.
 
@@ -27,5 +28,6 @@ public:
     void close();
 
 private:
+    QString m_path;
     QFile m_file;
 };

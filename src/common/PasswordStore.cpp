@@ -1,6 +1,7 @@
 #include "common/PasswordStore.h"
 
 #include "common/DiskSync.h"
+#include "common/FolderLinks.h"
 #include "common/ProgramFolder.h"
 
 #include <QByteArray>
@@ -74,12 +75,12 @@ void writeAll(int fd, const QByteArray &content)
 // the rewrite half-way.
 void writeInPlace(const QByteArray &native, const QByteArray &content)
 {
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    const FolderLinks::Opened opened = FolderLinks::open(native, O_WRONLY, false);
+    if (opened.planted)
+        fail("the password store is not a regular file", ELOOP);
+    if (opened.fd < 0)
         fail("cannot write the password store", errno);
+    const int fd = opened.fd;
     try {
         struct stat st;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
@@ -103,9 +104,15 @@ QString PasswordStore::path() { return ProgramFolder::file(QStringLiteral("unins
 
 QString PasswordStore::readValue()
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
+    // A store that is a link of someone else reads as no store at all.
+    const FolderLinks::Opened opened = FolderLinks::open(QFile::encodeName(path()), O_RDONLY, false);
+    if (opened.fd < 0)
         return QString();
+    QFile file;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return QString();
+    }
     return parseValue(file.readAll());
 }
 
@@ -148,6 +155,8 @@ void PasswordStore::writeValue(const QString &value)
 
     const QString store = path();
     const QByteArray native = QFile::encodeName(store);
+    if (FolderLinks::isPlantedLink(native))
+        fail("the password store is not a regular file", ELOOP);
     QByteArray temporary;
     int fd = createTemporary(native, temporary);
     if (fd < 0) {

@@ -8,7 +8,8 @@
 namespace PasswordStore {
 
 QString path();
-// The stored value; empty when the file, section or key is missing.
+// The stored value; empty when the file, section or key is missing, or the
+// store is a link planted by someone else (see FolderLinks).
 QString readValue();
 // The value in a store's content; empty when the section or key is missing.
 QString parseValue(const QByteArray &content);
@@ -16,7 +17,7 @@ QString parseValue(const QByteArray &content);
 // then the folder synced): a failed write leaves the old store in effect.
 // Where no file can be created beside the store (a folder without write
 // permission), the store is rewritten and synced in place. Throws
-// std::runtime_error on failure.
+// std::runtime_error on failure, and where the store is a planted link.
 void writeValue(const QString &value);
 
 } // namespace PasswordStore

@@ -1,6 +1,7 @@
 #include "common/RecordFile.h"
 
 #include "common/DiskSync.h"
+#include "common/FolderLinks.h"
 
 #include <QFile>
 
@@ -47,12 +48,12 @@ public:
     {
         // Opens the existing file or creates it empty; an existing file is
         // never truncated, whatever made a first attempt fail.
-        const QByteArray native = QFile::encodeName(path);
-        do {
-            m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        } while (m_fd < 0 && errno == EINTR);
-        if (m_fd < 0)
+        const FolderLinks::Opened opened = FolderLinks::open(QFile::encodeName(path), O_RDWR, true);
+        if (opened.planted)
+            fail(path, "the archive is not a regular file");
+        if (opened.fd < 0)
             fail(path, "cannot open or create the archive", errno);
+        m_fd = opened.fd;
         struct stat st;
         if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             const int err = errno;

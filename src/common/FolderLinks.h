@@ -1,0 +1,30 @@
+#pragma once
+// Opening files in the program folder, which every workstation shares:
+// whoever can write the folder can plant a symbolic link under a name the
+// program writes, and make a save write into a file of someone else. A link
+// there is followed only when it belongs to the user running the program or
+// to the owner of the folder (an administrator who moved a file to another
+// disk), the rule Linux applies to links in shared sticky folders. Any other
+// link is not followed.
+
+#include <QByteArray>
+
+namespace FolderLinks {
+
+struct Opened
+{
+    int fd = -1;           // -1: not opened (errno says why, unless planted)
+    bool created = false;  // the file was missing and this open made it
+    bool planted = false;  // the name is a link that may not be followed
+};
+
+// Opens `path` with `flags` (the access mode and flags other than O_CREAT,
+// O_EXCL and O_TRUNC; close-on-exec is added). With `create` a missing file
+// is made empty with the user's default permissions; a file that exists is
+// never truncated.
+Opened open(const QByteArray &path, int flags, bool create);
+
+// True when `path` is a symbolic link that may not be followed.
+bool isPlantedLink(const QByteArray &path);
+
+} // namespace FolderLinks

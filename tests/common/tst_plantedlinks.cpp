@@ -1,0 +1,280 @@
+// Symbolic links in the shared program folder under the names the program
+// writes. One planted by someone else is never written through: an archive or
+// the password store behind it is refused, an export document replaces it.
+// One of the user's own, or of the folder's owner, is followed as always.
+
+#include "common/CodePage.h"
+#include "common/DocumentFile.h"
+#include "common/PasswordStore.h"
+#include "common/ProjectRecord.h"
+#include "common/ProjectSheet.h"
+#include "common/RecordFile.h"
+#include "common/SpreadsheetExportDocument.h"
+#include "common/WorkerRecord.h"
+#include "support/CoreFakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const uid_t kSomeoneElse = 65534;
+
+enum class Kind { Archive, Store, Spreadsheet, Sheet };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool isLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Makes `link` a symbolic link to `target` owned by `owner`; empty, or why not.
+QString makeLink(const QString &target, const QString &link, uid_t owner)
+{
+    const QByteArray native = QFile::encodeName(link);
+    if (::symlink(QFile::encodeName(target).constData(), native.constData()) != 0)
+        return QStringLiteral("cannot make a symbolic link: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (owner != ::geteuid() && ::lchown(native.constData(), owner, gid_t(-1)) != 0)
+        return QStringLiteral("cannot give a link to another user here (lchown: %1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+const QString kStoreValue = QStringLiteral("7A7B");
+
+// What the program does with the file of that kind: one save into the
+// archive, a password change, an export. True when it reported success.
+bool writeTo(Kind kind, const QString &path, int recordSize)
+{
+    try {
+        switch (kind) {
+        case Kind::Archive: {
+            const QByteArray record(recordSize, 'r');
+            RecordFile(path, recordSize).append(record.constData());
+            break;
+        }
+        case Kind::Store:
+            PasswordStore::writeValue(kStoreValue);
+            break;
+        case Kind::Spreadsheet:
+            WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{QStringLiteral("Nome"), 100}}, 1,
+                                           [](int, int) { return QStringLiteral("Rossi"); });
+            break;
+        case Kind::Sheet:
+            ProjectSheet::Write(path, QStringList(ProjectSheet::FieldCount, QStringLiteral("x")));
+            break;
+        }
+    } catch (const ArchiveError &) {
+        return false;
+    } catch (const DocumentError &) {
+        return false;
+    } catch (const std::runtime_error &) {
+        return false;
+    }
+    return true;
+}
+
+// The written file as the program left it: its first bytes tell its kind.
+bool looksWritten(Kind kind, const QByteArray &bytes, int recordSize)
+{
+    switch (kind) {
+    case Kind::Archive: return bytes == QByteArray(recordSize, 'r');
+    case Kind::Store: return PasswordStore::parseValue(bytes) == kStoreValue;
+    case Kind::Spreadsheet: return bytes.startsWith("<html") && bytes.contains("Rossi");
+    case Kind::Sheet: return bytes.startsWith("{\\rtf1");
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPlantedLinks : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder;
+    QTemporaryDir elsewhere;
+
+    QString outside(const QString &name) const { return elsewhere.filePath(name); }
+    QStringList folderEntries() const
+    {
+        return QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(elsewhere.isValid());
+        folder = std::make_unique<TempProgramFolder>();
+    }
+    void cleanup()
+    {
+        folder.reset();
+        for (const QString &name : QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(outside(name));
+    }
+
+    void aLinkOfSomeoneElseIsNotWrittenThrough_data();
+    void aLinkOfSomeoneElseIsNotWrittenThrough();
+    void aDanglingLinkOfSomeoneElseCreatesNothing_data();
+    void aDanglingLinkOfSomeoneElseCreatesNothing();
+    void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data();
+    void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed();
+};
+
+static void addNames()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("recordSize");
+    QTest::newRow("project archive") << QStringLiteral("2014.prg") << Kind::Archive << int(ProjectRecord::Size);
+    QTest::newRow("worker archive") << QStringLiteral("Dipendenti.pro") << Kind::Archive << int(WorkerRecord::Size);
+    QTest::newRow("password store") << QStringLiteral("unins000.dll") << Kind::Store << 0;
+    QTest::newRow("project export") << QStringLiteral("Progetti.xls") << Kind::Spreadsheet << 0;
+    QTest::newRow("worker export") << QStringLiteral("Personale_Interno.xls") << Kind::Spreadsheet << 0;
+    QTest::newRow("project sheet") << QStringLiteral("Scheda_Progetto.rtf") << Kind::Sheet << 0;
+}
+
+void TestPlantedLinks::aLinkOfSomeoneElseIsNotWrittenThrough_data() { addNames(); }
+
+void TestPlantedLinks::aLinkOfSomeoneElseIsNotWrittenThrough()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(int, recordSize);
+    // A file of the user's somewhere else, long enough that a record past
+    // its beginning would land inside it.
+    QByteArray important(5000, '\0');
+    for (int i = 0; i < important.size(); ++i)
+        important[i] = char('a' + i % 26);
+    const QString target = outside(QStringLiteral("importante"));
+    QVERIFY(writeFile(target, important));
+    const QString link = folder->file(name);
+    const QString why = makeLink(target, link, kSomeoneElse);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    const bool done = writeTo(kind, link, recordSize);
+    QCOMPARE(readFile(target), important);
+    if (kind == Kind::Archive || kind == Kind::Store) {
+        // Refused, as a name that is no regular file is; nothing written.
+        QVERIFY(!done);
+        QVERIFY(isLink(link));
+        QCOMPARE(folderEntries(), QStringList{name});
+        if (kind == Kind::Store)
+            QCOMPARE(PasswordStore::readValue(), QString());
+    } else {
+        // The document is made anew in the folder, in place of the link.
+        QVERIFY(done);
+        QVERIFY(!isLink(link));
+        QVERIFY(looksWritten(kind, readFile(link), recordSize));
+    }
+}
+
+void TestPlantedLinks::aDanglingLinkOfSomeoneElseCreatesNothing_data() { addNames(); }
+
+void TestPlantedLinks::aDanglingLinkOfSomeoneElseCreatesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(int, recordSize);
+    const QString target = outside(QStringLiteral("nuovo"));
+    const QString link = folder->file(name);
+    const QString why = makeLink(target, link, kSomeoneElse);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    const bool done = writeTo(kind, link, recordSize);
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(done, kind != Kind::Archive && kind != Kind::Store);
+    QCOMPARE(isLink(link), !done);
+}
+
+void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<bool>("folderOwner");
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        int recordSize;
+    } names[] = {
+        {"2014.prg", Kind::Archive, int(ProjectRecord::Size)},
+        {"Dipendenti.pro", Kind::Archive, int(WorkerRecord::Size)},
+        {"unins000.dll", Kind::Store, 0},
+        {"Progetti.xls", Kind::Spreadsheet, 0},
+        {"Personale_Interno.xls", Kind::Spreadsheet, 0},
+        {"Scheda_Progetto.rtf", Kind::Sheet, 0},
+    };
+    for (const auto &n : names) {
+        QTest::addRow("%s, the user's", n.name) << QString::fromLatin1(n.name) << n.kind << n.recordSize << false;
+        QTest::addRow("%s, the folder owner's", n.name)
+            << QString::fromLatin1(n.name) << n.kind << n.recordSize << true;
+    }
+}
+
+// The administrator who moved a file to another disk, or the user, made the
+// link: it leads where it always did.
+void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(int, recordSize);
+    QFETCH(bool, folderOwner);
+    const QString target = outside(QStringLiteral("spostato"));
+    // The store is only ever read through a link of its own: a change puts
+    // a new store in place of the link, as it puts one in place of a file.
+    if (kind == Kind::Store)
+        QVERIFY(writeFile(target, "[Accesso]\r\nValore=" + kStoreValue.toLatin1() + "\r\n"));
+    const QString link = folder->file(name);
+    const QByteArray folderNative = QFile::encodeName(folder->path());
+    if (folderOwner && ::chown(folderNative.constData(), kSomeoneElse, gid_t(-1)) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot give the folder to another user here (chown: %1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString why = makeLink(target, link, folderOwner ? kSomeoneElse : ::geteuid());
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    if (kind == Kind::Store) {
+        QCOMPARE(PasswordStore::readValue(), kStoreValue);
+    } else {
+        QVERIFY(writeTo(kind, link, recordSize));
+        QVERIFY(isLink(link));
+        QVERIFY(looksWritten(kind, readFile(target), recordSize));
+    }
+    if (folderOwner)
+        QCOMPARE(::chown(folderNative.constData(), ::geteuid(), gid_t(-1)), 0);
+}
+
+QTEST_GUILESS_MAIN(TestPlantedLinks)
+#include "tst_plantedlinks.moc"
