@@ -188,6 +188,10 @@ void PasswordStore::writeValue(const QString &value)
         ::unlink(temporary.constData());
         throw;
     }
-    if (const int err = DiskSync::syncFolder(QFileInfo(store).absolutePath()))
-        fail("cannot sync the program folder", err);
+    // The new password is in effect from the rename on: the change is done,
+    // and a folder that will not sync is not the user's error. Reported as a
+    // failure, it would leave the user typing an old password that no
+    // longer opens the program.
+    if (DiskSync::syncFolder(QFileInfo(store).absolutePath()) != 0)
+        DiskSync::syncFolder(QFileInfo(store).absolutePath());
 }

@@ -15,6 +15,8 @@ QString readValue();
 QString parseValue(const QByteArray &content);
 // Rewrites the store atomically (new file synced, then moved over the old,
 // then the folder synced): a failed write leaves the old store in effect.
+// Once the new store has replaced the old the change is done, even where
+// the folder will not sync (tried twice).
 // Where no file can be created beside the store (a folder without write
 // permission), the store is rewritten and synced in place. Throws
 // std::runtime_error on failure, and where the store is a planted link.

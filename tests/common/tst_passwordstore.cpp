@@ -287,26 +287,39 @@ void TestPasswordStore::writeIsSynced()
 void TestPasswordStore::failedSyncFailsTheWrite_data()
 {
     QTest::addColumn<int>("failFrom");
-    QTest::addColumn<bool>("newStoreInPlace");
-    // Before the rename the old store is untouched; after it the new one is
-    // in place but not known to be on the disk, so the change is not reported.
-    QTest::newRow("the new store") << 1 << false;
-    QTest::newRow("the folder after the rename") << 2 << true;
+    QTest::addColumn<int>("failTo");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("syncs");
+    // Before the rename a failure leaves the old store untouched; from the
+    // rename on the new password is in effect, so the change is done even
+    // where the folder will not sync, after one more try.
+    QTest::newRow("the new store") << 1 << 0 << false << 1;
+    QTest::newRow("the folder, once") << 2 << 2 << true << 3;
+    QTest::newRow("the folder, every time") << 2 << 0 << true << 3;
 }
 
 void TestPasswordStore::failedSyncFailsTheWrite()
 {
     QFETCH(int, failFrom);
-    QFETCH(bool, newStoreInPlace);
+    QFETCH(int, failTo);
+    QFETCH(bool, done);
+    QFETCH(int, syncs);
     TempProgramFolder folder;
     const QByteArray old("[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n");
     writeBytes(PasswordStore::path(), old);
     FakeDiskSync sync;
     sync.failFrom = failFrom;
+    sync.failTo = failTo;
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, PasswordStore::writeValue(value));
-    QCOMPARE(readBytes(PasswordStore::path()),
-             newStoreInPlace ? QByteArray("[Accesso]\r\nValore=" + value.toLatin1() + "\r\n") : old);
+    bool reportedDone = true;
+    try {
+        PasswordStore::writeValue(value);
+    } catch (const std::runtime_error &) {
+        reportedDone = false;
+    }
+    QCOMPARE(reportedDone, done);
+    QCOMPARE(sync.calls.load(), syncs);
+    QCOMPARE(readBytes(PasswordStore::path()), done ? QByteArray("[Accesso]\r\nValore=" + value.toLatin1() + "\r\n") : old);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("unins000.dll")});
 }

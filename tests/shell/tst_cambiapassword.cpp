@@ -378,6 +378,25 @@ private slots:
         QCOMPARE(readStore(s->folder), DefaultStore);
         QCOMPARE(QDir(s->folder.path()).entryList(QDir::Files), QStringList{"unins000.dll"});
     }
+
+    // Once the new store has replaced the old, the new password is the one
+    // that opens the program: a folder that will not sync must not tell the
+    // user that the change failed.
+    void changeInEffectIsReportedDone()
+    {
+        open(DefaultStore);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        {
+            FakeDiskSync sync;
+            sync.failFrom = 2;
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QCOMPARE(sync.folderCalls.load(), 2);
+        }
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().text, Done);
+        QCOMPARE(readStore(s->folder), NuovaStore);
+        checkLoginBack();
+    }
 };
 
 QTEST_MAIN(TestCambiaPassword)

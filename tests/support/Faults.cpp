@@ -22,9 +22,12 @@ const uid_t kNobody = 65534;
 
 FakeDiskSync::FakeDiskSync()
 {
-    DiskSync::setHook([this](int) {
+    DiskSync::setHook([this](int fd) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+            ++folderCalls;
         const int n = ++calls;
-        return failFrom > 0 && n >= failFrom ? EIO : 0;
+        return failFrom > 0 && n >= failFrom && (failTo == 0 || n <= failTo) ? EIO : 0;
     });
 }
 

@@ -6,8 +6,9 @@
 #include <atomic>
 #include <functional>
 
-// Replaces the disk sync for one test: counts the calls; from call number
-// `failFrom` on (1-based, 0 = never) each sync fails with EIO. A sync that
+// Replaces the disk sync for one test: counts the calls (`folderCalls` those
+// of folders); from call number `failFrom` on (1-based, 0 = never) up to
+// call `failTo` (0 = every later one) each sync fails with EIO. A sync that
 // succeeds writes nothing to the disk.
 class FakeDiskSync
 {
@@ -15,7 +16,9 @@ public:
     FakeDiskSync();
     ~FakeDiskSync();
     std::atomic<int> calls{0};
+    std::atomic<int> folderCalls{0};
     std::atomic<int> failFrom{0};
+    std::atomic<int> failTo{0};
 };
 
 // Runs `work` where file permissions hold: in a child process switched to
