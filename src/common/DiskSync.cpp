@@ -11,6 +11,7 @@ namespace {
 
 std::mutex hookMutex;
 DiskSync::Hook hook;
+DiskSync::CloseHook closeHook;
 
 int realSync(int fd)
 {
@@ -60,6 +61,26 @@ int DiskSync::syncFolder(const QString &path)
         err = 0;
     ::close(fd);
     return err;
+}
+
+int DiskSync::closeFile(int fd)
+{
+    // Never retried: after EINTR the descriptor is already released.
+    int err = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    DiskSync::CloseHook current;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        current = closeHook;
+    }
+    if (current)
+        err = current();
+    return err;
+}
+
+void DiskSync::setCloseHook(CloseHook newHook)
+{
+    std::lock_guard<std::mutex> lock(hookMutex);
+    closeHook = std::move(newHook);
 }
 
 void DiskSync::setHook(Hook newHook)

@@ -18,10 +18,19 @@ int syncData(int fd);
 // folder (EINVAL) counts as done.
 int syncFolder(const QString &path);
 
+// Closes a descriptor that was written and synced. Returns 0 or the errno
+// value of the close: a network folder may report a failed write only
+// here. The descriptor is closed whatever is returned.
+int closeFile(int fd);
+
 // For tests: every sync (data and folder) calls the hook instead, with the
 // descriptor about to be synced; it returns 0 or the errno value to report.
 // An empty hook restores the real sync.
 using Hook = std::function<int(int fd)>;
 void setHook(Hook hook);
+// For tests: every closeFile closes and then returns what the hook returns
+// instead of the close's own result. An empty hook restores the real close.
+using CloseHook = std::function<int()>;
+void setCloseHook(CloseHook hook);
 
 } // namespace DiskSync

@@ -4,6 +4,7 @@
 #include "common/FolderLinks.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -38,8 +39,7 @@ enum class LockKind { Shared, Exclusive };
 }
 
 // One open of the archive for one operation. The descriptor (and with it the
-// lock) is released on every way out; writers close explicitly so that an
-// error reported only at close (network folders) still fails the operation.
+// lock) is released on every way out.
 class OpenArchive
 {
 public:
@@ -59,6 +59,14 @@ public:
             const int err = errno;
             ::close(m_fd);
             fail(path, "the archive is not a regular file", err);
+        }
+        // A new file is there after a power cut only once the folder's
+        // entries are on the disk too, however well its records are synced.
+        if (opened.created) {
+            if (const int err = DiskSync::syncFolder(QFileInfo(path).absolutePath())) {
+                ::close(m_fd);
+                fail(path, "cannot sync the folder of the new archive", err);
+            }
         }
         // A constructor that throws gets no destructor: close here.
         try {
@@ -157,12 +165,15 @@ public:
 #endif
     }
 
+    // Only ever called once the written bytes are synced, and so saved: an
+    // error the close reports then (a network folder's late write-back)
+    // undoes nothing, and reporting it would only have the user save the
+    // same record twice.
     void close()
     {
         const int fd = m_fd;
         m_fd = -1;
-        if (::close(fd) != 0 && errno != EINTR)
-            fail(m_path, "cannot close the archive", errno);
+        DiskSync::closeFile(fd);
     }
 
 private:

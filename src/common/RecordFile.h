@@ -5,9 +5,11 @@
 // length (shared for reads and scans, exclusive for writes), so workstations
 // sharing the program folder never tear or lose a record. A lock that cannot
 // be had within a few seconds fails like any other I/O error. Writes reach
-// the disk (synced) before they return; a failed sync fails the write. A
-// link planted in the program folder by someone else is refused as a file
-// that is not an archive (see FolderLinks).
+// the disk (synced) before they return; a failed sync fails the write, an
+// error reported by the close after a good sync does not. A new archive's
+// folder is synced once the file is made. A link planted in the program
+// folder by someone else is refused as a file that is not an archive (see
+// FolderLinks).
 
 #include <QString>
 #include <functional>

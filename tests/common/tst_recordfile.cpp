@@ -137,6 +137,10 @@ private slots:
     void accessMessage();
     void writesAreSynced_data();
     void writesAreSynced();
+    void closeErrorAfterTheSyncIsASave_data();
+    void closeErrorAfterTheSyncIsASave();
+    void newArchiveReachesTheFolder_data();
+    void newArchiveReachesTheFolder();
 
 private:
     QTemporaryDir *dir = nullptr;
@@ -767,6 +771,88 @@ void TestRecordFile::writesAreSynced()
     file.scan([](qint64, const char *) { return true; });
     QCOMPARE(file.count(), failed ? qint64(2) : qint64(append ? 3 : 2));
     QCOMPARE(sync.calls.load(), 1);
+}
+
+void TestRecordFile::closeErrorAfterTheSyncIsASave_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("append") << true;
+    QTest::newRow("rewrite") << false;
+}
+
+// A network folder may report an error only when the file is closed, after
+// the sync said the bytes are on the disk. They are saved: told otherwise,
+// the user would save again and find the record twice.
+void TestRecordFile::closeErrorAfterTheSyncIsASave()
+{
+    QFETCH(bool, append);
+    const int size = 32;
+    writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size));
+    const RecordFile file(path, size);
+    const QByteArray record = fixtureRecord(3, size);
+    const int descriptors = openDescriptors();
+    FailingClose closing;
+    int failuresShown = 0;
+    const auto save = [&] {
+        try {
+            if (append)
+                file.append(record.constData());
+            else
+                file.rewrite(2, record.constData());
+            return true;
+        } catch (const ArchiveError &) {
+            ++failuresShown;
+            return false;
+        }
+    };
+    // What the user does: save, and save again when told it failed.
+    if (!save())
+        save();
+    QCOMPARE(failuresShown, 0);
+    QCOMPARE(closing.calls.load(), 1);
+    QCOMPARE(openDescriptors(), descriptors);
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + (append ? fixtureRecord(2, size) : QByteArray()) + record);
+}
+
+void TestRecordFile::newArchiveReachesTheFolder_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<int>("failFrom");
+    QTest::newRow("first save") << true << 0;
+    QTest::newRow("first count") << false << 0;
+    QTest::newRow("first save, folder not synced") << true << 1;
+}
+
+// The first operation on a missing archive creates the file: its name is
+// on the disk (the folder synced) before the operation reports success, so
+// a power cut cannot take away the archive of a save that was reported.
+void TestRecordFile::newArchiveReachesTheFolder()
+{
+    QFETCH(bool, append);
+    QFETCH(int, failFrom);
+    const int size = 32;
+    const RecordFile file(path, size);
+    const QByteArray record = fixtureRecord(1, size);
+    FakeDiskSync sync;
+    sync.failFrom = failFrom;
+    bool failed = false;
+    try {
+        if (append)
+            file.append(record.constData());
+        else
+            file.count();
+    } catch (const ArchiveError &) {
+        failed = true;
+    }
+    QCOMPARE(failed, failFrom != 0);
+    QCOMPARE(sync.folderCalls.load(), 1);
+    QCOMPARE(sync.calls.load(), failed ? 1 : (append ? 2 : 1));
+    QCOMPARE(fileBytes(path), append && !failed ? record : QByteArray());
+
+    // The archive is not new any more: later operations sync no folder.
+    sync.failFrom = 0;
+    QCOMPARE(file.append(record.constData()), failed || !append ? qint64(1) : qint64(2));
+    QCOMPARE(sync.folderCalls.load(), 1);
 }
 
 void TestRecordFile::accessMessage()

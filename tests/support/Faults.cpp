@@ -33,6 +33,16 @@ FakeDiskSync::FakeDiskSync()
 
 FakeDiskSync::~FakeDiskSync() { DiskSync::setHook({}); }
 
+FailingClose::FailingClose()
+{
+    DiskSync::setCloseHook([this] {
+        ++calls;
+        return EIO;
+    });
+}
+
+FailingClose::~FailingClose() { DiskSync::setCloseHook({}); }
+
 QString permissionTestsUnavailable()
 {
     if (::geteuid() != 0)

@@ -21,6 +21,16 @@ public:
     std::atomic<int> failTo{0};
 };
 
+// For one test every close of a written file reports EIO once the file is
+// closed, as a network folder may after a good sync; counts them.
+class FailingClose
+{
+public:
+    FailingClose();
+    ~FailingClose();
+    std::atomic<int> calls{0};
+};
+
 // Runs `work` where file permissions hold: in a child process switched to
 // the unprivileged user "nobody" when the tests run as root, in this process
 // otherwise. Returns what `work` returned, or -1 when the child could not
