@@ -32,7 +32,7 @@ QString controlText(const QWidget *control)
     if (const auto *edit = qobject_cast<const QLineEdit *>(control))
         return edit->text();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
-        return memo->toPlainText();
+        return memoText(memo);
     return QString();
 }
 

@@ -421,9 +421,8 @@ void TfrmReferti::cmdEsciClick() { close(); }
 
 // ---- field texts ---------------------------------------------------------------
 
-namespace {
-// The memo's lines joined by line feeds. toPlainText() would also turn
-// non-breaking spaces into plain ones, changing a stored text on every save.
+// toPlainText() would also turn non-breaking spaces into plain ones,
+// changing a stored text on every save.
 QString memoText(const QPlainTextEdit *memo)
 {
     QString text = memo->document()->toRawText();
@@ -433,7 +432,6 @@ QString memoText(const QPlainTextEdit *memo)
     }
     return text;
 }
-} // namespace
 
 QString TfrmReferti::fieldText(int index) const
 {

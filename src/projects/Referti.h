@@ -21,6 +21,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class ProjectRecord;
 
+// A memo's text as the editor saves it: its lines joined by line feeds,
+// every other character as typed.
+QString memoText(const QPlainTextEdit *memo);
+
 class TfrmReferti : public kit::LazyWindow
 {
     Q_OBJECT

@@ -161,6 +161,23 @@ private slots:
         QCOMPARE(opener->targets, QStringList{sheet()});
     }
 
+    // A non-breaking space stays one in an edit and in a memo alike, as the
+    // editor's save keeps it.
+    void nonBreakingSpaceKept()
+    {
+        ScopedCodePage page(1252);
+        QStringList values = SheetValues;
+        values[0] = QStringLiteral("Progetto\u00A0Sì");
+        values[12] = QStringLiteral("fase\u00A01\nfase 2");
+        fillEditor(values);
+        QCOMPARE(ProjectSheetValues().at(0), values.at(0));
+        QCOMPARE(ProjectSheetValues().at(12), values.at(12));
+        QVERIFY(exportFromEditor());
+        const QByteArray bytes = readFile(sheet());
+        QVERIFY(bytes.contains("Progetto\xA0S\xEC"));
+        QVERIFY(bytes.contains("fase\xA0" "1"));
+    }
+
     // A new record never saved: empty fields give paragraphs with an empty value.
     void emptyNewRecord()
     {
