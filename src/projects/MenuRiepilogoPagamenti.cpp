@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QApplication>
 #include <QPushButton>
 #include <QShowEvent>
@@ -364,8 +363,9 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
 
 bool TfrmMenuRiepilogoPagamenti::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == btnVisualizza && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    // Any mouse button, as on the searches' buttons.
+    if (watched == btnVisualizza
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         lblAttendere->show();
         // Drawn now: the click that follows blocks the window while it scans.
         lblAttendere->repaint();

@@ -346,9 +346,18 @@ private slots:
         QCOMPARE(w->txtMeseFine->currentText(), interval.at(3));
     }
 
-    // The waiting notice goes up with the mouse button only.
+    // The waiting notice goes up with a mouse button, any of them, and not
+    // with the keyboard; only the main button's click goes on to the checks.
+    void theNoticeNeedsTheMouse_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
     void theNoticeNeedsTheMouse()
     {
+        QFETCH(Qt::MouseButton, button);
         setYear(QStringLiteral("201"));
         bool notice = true;
         s->messages.onShow = [&](const RecordedMessage &) { notice = w->lblAttendere->isVisible(); };
@@ -356,10 +365,13 @@ private slots:
         QTest::keyClick(w->btnVisualizza, Qt::Key_Space);
         QCOMPARE(s->messages.count(), 1);
         QVERIFY(!notice);
-        QTest::mouseClick(w->btnVisualizza, Qt::LeftButton);
-        QCOMPARE(s->messages.count(), 2);
-        QVERIFY(notice);
-        QVERIFY(!w->lblAttendere->isVisible());
+        QTest::mousePress(w->btnVisualizza, button);
+        QVERIFY(w->lblAttendere->isVisible());
+        QTest::mouseRelease(w->btnVisualizza, button);
+        const bool clicked = button == Qt::LeftButton;
+        QCOMPARE(s->messages.count(), clicked ? 2 : 1);
+        QCOMPARE(notice, clicked);
+        QCOMPARE(w->lblAttendere->isVisible(), !clicked);
     }
 
     void aValidViewOpensTheSummary_data()
