@@ -2,6 +2,9 @@
 
 #include "platform/Modal.h"
 #include "report/Preview.h"
+#include "shell/Controls.h"
+
+#include <QLabel>
 
 TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(QWidget *owner)
     : WorkerSheetDialog(owner, {QStringLiteral("frmAnteprimaIstruttore"),
@@ -17,6 +20,11 @@ TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(QWidget *owner)
                                  QStringLiteral("la stampa su carta.")},
                                 QStringLiteral("Mostra anteprima")})
 {
+    // A picture the window carries by design though nothing shows or reads
+    // it: hidden, beyond the client area.
+    auto *imgTemp = kit::named(new QLabel(this), QStringLiteral("imgTemp"));
+    imgTemp->setGeometry(width() + 8, 8, 32, 32);
+    imgTemp->hide();
 }
 
 bool TfrmAnteprimaIstruttore::output(const report::PreparedReport &sheet)

@@ -329,6 +329,13 @@ private slots:
         QCOMPARE(dialog->lblInfo[6]->text(), last);
         QCOMPARE(dialog->btnStampa->text(), action);
         QCOMPARE(dialog->btnAnnulla->text(), QStringLiteral("Annulla"));
+        // The preview also carries an unused picture, hidden beyond the client area.
+        const auto *imgTemp = dialog->findChild<QLabel *>(QStringLiteral("imgTemp"));
+        QCOMPARE(imgTemp != nullptr, preview);
+        if (imgTemp) {
+            QVERIFY(imgTemp->isHidden());
+            QVERIFY(!dialog->rect().intersects(imgTemp->geometry()));
+        }
     }
 
     // The print button of the editor: unsaved edits printed on one portrait
