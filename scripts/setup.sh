@@ -9,6 +9,8 @@ packages=(
   xdg-utils
   locales
   qt6-translations-l10n
+  # The readers of the program's documents, which the tests open them with.
+  libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils
 )
 # The date separator is taken from the user's locale: the tests check it under
 # these two, and skip them where they are not generated.

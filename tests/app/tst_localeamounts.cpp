@@ -135,14 +135,17 @@ class TestLocaleAmounts : public QObject
     Q_OBJECT
 
 private slots:
-    // The suite's Italian half proves something only if the locale exists:
-    // without it the C library silently stays in C.
-    void theItalianRunIsItalian()
+    // Each half of the suite proves something only if its locale is the one
+    // in force: without it the C library silently stays in C.
+    void eachRunIsInItsLocale()
     {
-        if (qgetenv("LC_ALL") != "it_IT.UTF-8")
-            QSKIP("not the Italian run");
-        QVERIFY2(QByteArray(std::localeconv()->decimal_point) == ",",
-                 "it_IT.UTF-8 is not generated on this machine (scripts/setup.sh generates it)");
+        const QByteArray locale = qgetenv("LC_ALL");
+        if (locale != "it_IT.UTF-8" && locale != "C.UTF-8")
+            QSKIP("run outside the suite's two locales");
+        const QByteArray point = locale == "C.UTF-8" ? "." : ",";
+        // A comma missing under Italian: the locale is not generated here
+        // (scripts/setup.sh generates it).
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), point);
     }
 
     void underLocale_data()

@@ -2,11 +2,13 @@
 // Italian locale: every spreadsheet cell stays the text it was (codes keep
 // their leading zeros, amounts and dates stay as typed, nothing becomes a
 // formula), every cell and every sheet field stands where it belongs.
-// Skipped, with the reason, where LibreOffice is not installed.
+// Skipped, with the reason, where LibreOffice is not installed (failed under
+// the test command, which installs it).
 
 #include "common/ProjectSheet.h"
 #include "common/SpreadsheetExportDocument.h"
 #include "support/CoreFakes.h"
+#include "support/Readers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -132,7 +134,7 @@ private slots:
     {
         soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed: the documents are not opened with it");
+            SKIP_WITHOUT_READER("LibreOffice (soffice) is not installed: the documents are not opened with it");
     }
 
     // Values that LibreOffice would turn into numbers, dates, percentages or

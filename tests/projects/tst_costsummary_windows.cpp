@@ -15,6 +15,7 @@
 #include "shell/Guida.h"
 #include "shell/Password.h"
 #include "shell/ResultListKit.h"
+#include "support/Readers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -755,7 +756,7 @@ private slots:
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
+            SKIP_WITHOUT_READER("pdftotext (poppler-utils) is needed to read the printed pages");
         QList<Project> projects;
         for (int i = 0; i < 50; ++i)
             projects.append({QStringLiteral("Progetto %1").arg(i, 2, 10, QLatin1Char('0')).toLatin1(), "Sport",
