@@ -187,7 +187,7 @@ void TfrmMenuRiepilogoPagamenti::buildControls(QWidget *container)
                                    QRect(124, 34, 90, 24));
         e.month = addComboEdit(e.group, QStringLiteral("txtMese") + e.suffix, monthNames(), 9, QRect(124, 66, 170, 32));
         e.year = kit::addLabel(e.group, QStringLiteral("lblAnno") + e.suffix, QStringLiteral("ANNO"),
-                               QRect(314, 66, 96, 32), verdana(24, true), darkBlue);
+                               QRect(314, 66, 96, 32), verdana(18, true), darkBlue);
         e.year->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         e.date = kit::named(new QLabel(this), QStringLiteral("lblData") + e.suffix);
         e.date->hide();
@@ -198,7 +198,7 @@ void TfrmMenuRiepilogoPagamenti::buildControls(QWidget *container)
 
     lblAttendere = kit::addLabel(container, QStringLiteral("lblAttendere"),
                                  QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
-                                 QRect(40, 560, 520, 26), verdana(16), darkCyan);
+                                 QRect(40, 560, 520, 26), verdana(12), darkCyan);
     lblAttendere->hide();
 
     btnEsci = kit::named(new QPushButton(QStringLiteral("Esci"), container), QStringLiteral("btnEsci"));

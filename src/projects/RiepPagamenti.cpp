@@ -87,10 +87,10 @@ TfrmRiepPagamenti::TfrmRiepPagamenti(QWidget *owner) : QDialog(owner)
     QFrame *shpTitolo = kit::addRectangle(container, QStringLiteral("shpTitolo"), QRect(40, 24, 915, 44),
                                           QColor(0x17, 0x3f, 0x70));
     lblTipologia = kit::addLabel(shpTitolo, QStringLiteral("lblTipologia"), QStringLiteral("Riepilogo costi - Ambito:"),
-                                 QRect(16, 0, 290, 44), verdana(16, true), Qt::white);
+                                 QRect(16, 0, 290, 44), verdana(12, true), Qt::white);
     QFrame *shpAmbito = kit::addRectangle(shpTitolo, QStringLiteral("shpAmbito"), QRect(306, 7, 600, 30), Qt::white);
     titTipologia = kit::addLabel(shpAmbito, QStringLiteral("titTipologia"), NoScope, QRect(10, 0, 584, 30),
-                                 verdana(16, true), maroon);
+                                 verdana(12, true), maroon);
 
     lblRigo01 = kit::addLabel(container, QStringLiteral("lblRigo01"),
                               QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco "
@@ -112,12 +112,12 @@ TfrmRiepPagamenti::TfrmRiepPagamenti(QWidget *owner) : QDialog(owner)
     infIntervallo = kit::addLabel(shpTotali, QStringLiteral("infIntervallo"), QStringLiteral("Intervallo selezionato:"),
                                   QRect(16, 8, 300, 26), verdana(14), ink);
     lblIntervallo = kit::addLabel(shpTotali, QStringLiteral("lblIntervallo"), NoInterval, QRect(320, 8, 579, 26),
-                                  verdana(16, true), maroon);
+                                  verdana(12, true), maroon);
     lblIntervallo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     infTotKmPercorsi = kit::addLabel(shpTotali, QStringLiteral("infTotKmPercorsi"), QStringLiteral("Totale costi:"),
                                      QRect(16, 38, 300, 26), verdana(14), ink);
     lblTotCosti = kit::addLabel(shpTotali, QStringLiteral("lblTotCosti"), ZeroTotal, QRect(320, 38, 579, 26),
-                                verdana(16, true), maroon);
+                                verdana(12, true), maroon);
     lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     imgGuida = kit::addPictureButton(container, QStringLiteral("imgGuida"),

@@ -2,6 +2,7 @@
 
 #include "shell/Controls.h"
 #include "shell/EventWatch.h"
+#include "shell/Fonts.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,8 +14,7 @@ QColor linkPressedColour() { return QColor(0xFF, 0xA5, 0x00); }
 
 void makeLink(QLabel *link, QWidget *picture, std::function<void()> action)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(14);
+    QFont font = pixelFont(QStringLiteral("Tahoma"), 14);
     font.setUnderline(true);
     link->setFont(font);
     auto colour = [link](const QColor &c) {

@@ -1,6 +1,7 @@
 #include "shell/StatusHints.h"
 
 #include "shell/EventWatch.h"
+#include "shell/Fonts.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,9 +16,7 @@ QLabel *addStatusLine(QWidget *parent, const QString &readyText, const QRect &ge
     auto *label = new QLabel(readyText, parent);
     label->setObjectName(QStringLiteral("panInfo"));
     label->setGeometry(geometry);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(12);
-    label->setFont(font);
+    label->setFont(pixelFont(QStringLiteral("Tahoma"), 12));
     label->setStyleSheet(QStringLiteral("QLabel#panInfo { color: white; background: transparent; }"));
     return label;
 }
