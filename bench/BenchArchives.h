@@ -1,7 +1,8 @@
 #pragma once
 // What every archive benchmark shares: large archives generated into a
-// temporary folder with lifelike text in every field, the floor they are
-// measured against (a plain sequential read of the same file), and the
+// temporary folder with lifelike text in every field, the floors they are
+// measured against (a plain sequential read of the same file, or only the
+// spans of every record a ranged scan needs), and the
 // figures reported beside the times (bytes read by the process, peak memory).
 
 #include "common/CodePage.h"
@@ -225,6 +226,58 @@ inline qint64 plainRead(const QString &path)
     return total;
 }
 
+// A piece of every record a ranged scan needs: `size` bytes from `offset`.
+struct Span
+{
+    int offset;
+    int size;
+};
+
+// What a scan of these pieces cannot read less than: the pieces sorted and
+// joined where fewer than 4 KiB lie between them, as reading a short gap
+// costs less than another call.
+inline std::vector<Span> neededSpans(std::vector<Span> pieces)
+{
+    std::sort(pieces.begin(), pieces.end(), [](const Span &a, const Span &b) { return a.offset < b.offset; });
+    std::vector<Span> out;
+    for (const Span &p : pieces) {
+        if (!out.empty() && p.offset - (out.back().offset + out.back().size) < 4096)
+            out.back().size = std::max(out.back().size, p.offset + p.size - out.back().offset);
+        else
+            out.push_back(p);
+    }
+    return out;
+}
+
+// The floor of a ranged scan: open, one shared lock, the size, then each
+// record's spans read one call each into one buffer, close.
+inline qint64 spanRead(const QString &path, int recordSize, const std::vector<Span> &spans)
+{
+    static std::vector<char> record;
+    record.resize(static_cast<size_t>(recordSize));
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
+        throw std::runtime_error("cannot open and lock the benchmark archive");
+    struct stat st;
+    ::fstat(fd, &st);
+    const qint64 count = st.st_size / recordSize;
+    qint64 total = 0;
+    for (qint64 n = 0; n < count; ++n) {
+        for (const Span &s : spans) {
+            if (::pread(fd, record.data() + s.offset, size_t(s.size), off_t(n) * recordSize + s.offset) != s.size)
+                throw std::runtime_error("short read in the benchmark archive");
+            total += s.size;
+        }
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+    return total;
+}
+
 // How every scan read before it read in blocks: one read call per record,
 // under one shared lock, the visitor handed each record in turn.
 template <typename Visit>
@@ -303,11 +356,11 @@ inline double median(std::vector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// Runs `work` beside its floor: every iteration reads the whole file plainly
-// and then does the work, alternating, so that both meet the same machine
-// load. The iteration's time is the work's; the counters give the median
-// times of both, their ratio, the bytes the work read per run and how much
-// the peak memory grew during it.
+// Runs `work` beside its floor: every iteration does the floor and then the
+// work, alternating, so that both meet the same machine load. The
+// iteration's time is the work's; the counters give the median times of
+// both, the median of their ratios, the bytes the work read per run and how
+// much the peak memory grew during it.
 template <typename Work>
 auto keepResult(Work &work)
 {
@@ -319,21 +372,21 @@ auto keepResult(Work &work)
     }
 }
 
-template <typename Work>
-void besideFloor(benchmark::State &state, const QString &path, Work work)
+template <typename Work, typename Floor>
+void besideFloor(benchmark::State &state, const QString &path, Work work, Floor floor)
 {
     std::vector<double> workTimes, floorTimes, ratios;
     qint64 bytes = 0, peakGrowth = 0;
     for (auto _ : state) {
         const Clock::time_point f0 = Clock::now();
-        plainRead(path);
-        const double floor = seconds(Clock::now() - f0);
+        floor();
+        const double floorTime = seconds(Clock::now() - f0);
 
         const qint64 rss = resetPeakMemory();
         const qint64 before = bytesReadSoFar();
         const Clock::time_point w0 = Clock::now();
         // A list the work gives is freed after the clock stops: it lives on
-        // in its window, and a plain read has nothing to free.
+        // in its window, and a floor has nothing to free.
         const auto given = keepResult(work);
         const double spent = seconds(Clock::now() - w0);
         benchmark::DoNotOptimize(given);
@@ -342,16 +395,23 @@ void besideFloor(benchmark::State &state, const QString &path, Work work)
 
         state.SetIterationTime(spent);
         workTimes.push_back(spent);
-        floorTimes.push_back(floor);
-        ratios.push_back(spent / floor);
+        floorTimes.push_back(floorTime);
+        ratios.push_back(spent / floorTime);
     }
     const qint64 fileSize = QFile(path).size();
     state.counters["ms"] = median(workTimes) * 1e3;
-    state.counters["plain_ms"] = median(floorTimes) * 1e3;
+    state.counters["floor_ms"] = median(floorTimes) * 1e3;
     state.counters["ratio"] = median(ratios);
     state.counters["MB_read"] = bytes / 1e6;
     state.counters["read_pct"] = 100.0 * bytes / fileSize;
     state.counters["peak_KB"] = static_cast<double>(peakGrowth);
+}
+
+// The same beside the plain sequential read of the whole file.
+template <typename Work>
+void besideFloor(benchmark::State &state, const QString &path, Work work)
+{
+    besideFloor(state, path, work, [&] { plainRead(path); });
 }
 
 } // namespace bench

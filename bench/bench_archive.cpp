@@ -46,7 +46,9 @@ Year &year()
 }
 
 // The bare calls: open, a whole-file lock of the kind the operation needs,
-// the one positioned read or write, an optional data sync, close.
+// the size where the operation needs the number of records (a negative
+// offset: the last record for a read, the end for a write), the one
+// positioned read or write, an optional data sync, close.
 enum class Bare { Read, Write, WriteSynced };
 void bare(Bare kind, off_t offset, char *buffer)
 {
@@ -56,10 +58,11 @@ void bare(Bare kind, off_t offset, char *buffer)
     fl.l_whence = SEEK_SET;
     if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
         throw std::runtime_error("cannot open and lock the benchmark archive");
-    if (offset < 0) {  // at the end
+    if (offset < 0) {
         struct stat st;
         ::fstat(fd, &st);
-        offset = st.st_size / ProjectRecord::Size * ProjectRecord::Size;
+        const off_t records = st.st_size / ProjectRecord::Size;
+        offset = (kind == Bare::Read ? records - 1 : records) * ProjectRecord::Size;
     }
     const ssize_t done = kind == Bare::Read ? ::pread(fd, buffer, ProjectRecord::Size, offset)
                                             : ::pwrite(fd, buffer, ProjectRecord::Size, offset);
@@ -132,7 +135,7 @@ void BrowseToLastCountThenRead(benchmark::State &state)
 BENCHMARK(BrowseToLastCountThenRead)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // The editors' browse to the last record: the count and the read in one
-// operation.
+// operation; its floor counts the records too.
 void BrowseToLast(benchmark::State &state)
 {
     ProjectRecord buffer;
@@ -142,7 +145,7 @@ void BrowseToLast(benchmark::State &state)
             RecordBrowser::browse(year().path, ProjectRecord::Size, RecordBrowser::Step::Last, QString(),
                                   RecordBrowser::LabelRule::NotANumberIsZero, buffer.data());
         },
-        [&] { bare(Bare::Read, off_t(Projects - 1) * ProjectRecord::Size, buffer.data()); });
+        [&] { bare(Bare::Read, -1, buffer.data()); });
 }
 BENCHMARK(BrowseToLast)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

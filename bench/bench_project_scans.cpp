@@ -1,10 +1,13 @@
-// The project lists over a year of 5,000 projects (313 MB), each beside a
-// plain sequential read of the same file in the same run: the search with
-// two filters, the overdue list, the cost summary and the double-click
-// lookup of the last project, with the bytes each reads. The search is also
-// run over whole records read in blocks, the way every scan read before the
-// scans learnt to read only the fields they use. Run with a quarter of the
-// year as well, to show that memory stays flat as the archive grows.
+// The project lists over a year of 5,000 projects (313 MB), each beside its
+// floor in the same run: the search with two filters, the overdue list, the
+// cost summary and the double-click lookup of the last project, with the
+// bytes each reads. These scans read only the fields they use, so their floor
+// reads just those bytes: of every record the spans of those fields, one read
+// call per span, the fields joined into one span where fewer than 4 KiB lie
+// between them. The search is also run over whole records read in blocks,
+// the way every scan read before the scans learnt to read only the fields
+// they use, beside a plain sequential read of the file. Run with a quarter of
+// the year as well, to show that memory stays flat as the archive grows.
 
 #include "BenchArchives.h"
 
@@ -46,6 +49,21 @@ Year &year()
     return y;
 }
 
+// The floor of a scan of these fields: their spans read from every record.
+auto spansOf(const QString &path, const QList<int> &fields)
+{
+    std::vector<bench::Span> pieces;
+    for (int f : fields) {
+        const ProjectRecord::Layout &l = ProjectRecord::layout(ProjectRecord::Field(f));
+        pieces.push_back({l.offset, l.size});
+    }
+    return [path, spans = bench::neededSpans(pieces)] { bench::spanRead(path, ProjectRecord::Size, spans); };
+}
+
+using P = ProjectRecord;
+// The fields of a project's list line.
+const QList<int> lineFields = {P::Name, P::Code, P::StartDate, P::DueDate, P::Manager, P::ManagerContact};
+
 FieldSearch twoFilters()
 {
     FieldSearch search;
@@ -67,11 +85,14 @@ void ProjectSearchTwoFilters(benchmark::State &state)
     const QString &path = year().path(state);
     const FieldSearch search = twoFilters();
     qsizetype listed = 0;
-    bench::besideFloor(state, path, [&] {
-        QStringList lines = SearchProjectLines(path, search);
-        listed = lines.size();
-        return lines;
-    });
+    bench::besideFloor(
+        state, path,
+        [&] {
+            QStringList lines = SearchProjectLines(path, search);
+            listed = lines.size();
+            return lines;
+        },
+        spansOf(path, lineFields + search.fields()));
     state.counters["listed"] = double(listed);
 }
 
@@ -118,11 +139,14 @@ void OverdueList(benchmark::State &state)
     const QString &path = year().path(state);
     const QDate today(2025, 6, 15);
     qsizetype listed = 0;
-    bench::besideFloor(state, path, [&] {
-        QStringList lines = OverdueProjectLines(path, today);
-        listed = lines.size();
-        return lines;
-    });
+    bench::besideFloor(
+        state, path,
+        [&] {
+            QStringList lines = OverdueProjectLines(path, today);
+            listed = lines.size();
+            return lines;
+        },
+        spansOf(path, lineFields + QList<int>{P::Finished}));
     state.counters["listed"] = double(listed);
 }
 
@@ -131,9 +155,13 @@ void CostSummaryList(benchmark::State &state)
     const QString &path = year().path(state);
     const CostSummary::Parameters parameters{QStringLiteral("edil"), QDate(2024, 3, 1), QDate(2024, 10, 31)};
     int listed = 0;
-    bench::besideFloor(state, path, [&] {
-        listed = CostSummary::Scan(path, parameters, [](const QString &line) { benchmark::DoNotOptimize(line); }).listed;
-    });
+    bench::besideFloor(
+        state, path,
+        [&] {
+            listed = CostSummary::Scan(path, parameters, [](const QString &line) { benchmark::DoNotOptimize(line); })
+                         .listed;
+        },
+        spansOf(path, {P::Name, P::Scope, P::StartDate, P::DueDate, P::Progress, P::Manager, P::TotalPaid}));
     state.counters["listed"] = double(listed);
 }
 
@@ -141,9 +169,10 @@ void LookupOfTheLastProject(benchmark::State &state)
 {
     const QString &path = year().path(state);
     qint64 found = 0;
-    bench::besideFloor(state, path, [&] {
-        ForEachProjectWithLine(path, year().lastLine, [&](qint64 n, const ProjectRecord &) { found = n; });
-    });
+    bench::besideFloor(
+        state, path,
+        [&] { ForEachProjectWithLine(path, year().lastLine, [&](qint64 n, const ProjectRecord &) { found = n; }); },
+        spansOf(path, lineFields));
     if (state.range(0) == Projects && found != Projects)
         state.SkipWithError("the last project was not found");
 }

@@ -92,13 +92,22 @@ void WorkerSearchTwoFiltersAsBefore(benchmark::State &state)
     state.counters["listed"] = double(listed);
 }
 
-// With today in mid-2026 two workers in five are due (contract ends run
-// from 2025 to 2028); the same list on a day when none is due shows what the
-// rule costs without the lines.
+// Contract ends run from 2025 to 2028, notices up to 89 days: at the end of
+// October 2025 about a quarter of the workers are due, in 2029 all of them.
+// A day when none is due shows what the rule costs without the lines.
+QDate renewalDay(int duePercent)
+{
+    switch (duePercent) {
+    case 0: return QDate(2020, 1, 1);
+    case 25: return QDate(2025, 10, 31);
+    default: return QDate(2029, 1, 1);
+    }
+}
+
 void RenewalList(benchmark::State &state)
 {
     const QString &path = registry().path(state);
-    const QDate today = state.range(1) ? QDate(2026, 6, 15) : QDate(2020, 1, 1);
+    const QDate today = renewalDay(int(state.range(1)));
     qsizetype listed = 0;
     bench::besideFloor(state, path, [&] {
         QStringList lines = RenewalLines(path, today);
@@ -129,9 +138,10 @@ BENCHMARK(PlainRead)->Apply(sizes);
 BENCHMARK(WorkerSearchTwoFiltersAsBefore)->Apply(sizes)->UseManualTime()->Iterations(15);
 BENCHMARK(WorkerSearchTwoFilters)->Apply(sizes)->UseManualTime()->Iterations(15);
 BENCHMARK(RenewalList)
-    ->ArgNames({"workers", "due"})
-    ->Args({Workers / 4, 1})
-    ->Args({Workers, 1})
+    ->ArgNames({"workers", "due_pct"})
+    ->Args({Workers / 4, 25})
+    ->Args({Workers, 25})
+    ->Args({Workers, 100})
     ->Args({Workers, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -54,12 +54,6 @@ public:
         if (opened.fd < 0)
             fail(path, "cannot open or create the archive", errno);
         m_fd = opened.fd;
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int err = errno;
-            ::close(m_fd);
-            fail(path, "the archive is not a regular file", err);
-        }
         // A new file is there after a power cut only once the folder's
         // entries are on the disk too, however well its records are synced.
         if (opened.created) {
@@ -71,6 +65,12 @@ public:
         // A constructor that throws gets no destructor: close here.
         try {
             lock(kind);
+            // Taken under the lock, where no other operation changes the
+            // size, so one look serves the whole operation.
+            struct stat st;
+            if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+                fail(path, "the archive is not a regular file", errno);
+            m_size = static_cast<qint64>(st.st_size);
         } catch (...) {
             ::close(m_fd);
             m_fd = -1;
@@ -87,13 +87,9 @@ public:
     OpenArchive(const OpenArchive &) = delete;
     OpenArchive &operator=(const OpenArchive &) = delete;
 
-    qint64 count() const
-    {
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0)
-            fail(m_path, "cannot read the archive size", errno);
-        return static_cast<qint64>(st.st_size) / m_recordSize;
-    }
+    // Whole records when the lock was taken; this operation's own writes
+    // come after every count it takes.
+    qint64 count() const { return m_size / m_recordSize; }
 
     void readRecord(qint64 n, char *buffer) const { readRecords(n, 1, buffer); }
 
@@ -191,6 +187,12 @@ private:
     // the window for as long as another workstation keeps the file.
     void lock(LockKind kind)
     {
+        // Nobody holding or waiting: the turnstile and the records in one
+        // call, which is what passing the one and locking the other come to.
+        if (!m_useFlock && setRange(kind == LockKind::Shared ? F_RDLCK : F_WRLCK, 0, kTurnstileAt + 1)) {
+            unlock(kTurnstileAt, 1);
+            return;
+        }
         const auto deadline = Clock::now() + std::chrono::milliseconds(lockTimeoutMs.load());
         waitFor(kind, kTurnstileAt, 1, deadline);
         if (m_useFlock)
@@ -267,6 +269,7 @@ private:
     QString m_path;
     int m_recordSize;
     int m_fd = -1;
+    qint64 m_size = 0;
     bool m_useFlock = false;
 };
 
@@ -367,8 +370,12 @@ void RecordFile::scan(const std::function<bool(qint64, const char *)> &visit) co
 
 namespace {
 
+// Between two ranges nearer than this the bytes are read along: on every
+// system measured a read call costs more than the few KiB it would skip.
+constexpr int JoinGapBytes = 4096;
+
 // The ranges sorted, checked against the record and joined where they
-// overlap or touch, so that each costs one read call.
+// overlap or touch.
 std::vector<RecordFile::ByteRange> joinedRanges(std::vector<RecordFile::ByteRange> ranges, int recordSize)
 {
     for (const RecordFile::ByteRange &r : ranges)
@@ -388,6 +395,33 @@ std::vector<RecordFile::ByteRange> joinedRanges(std::vector<RecordFile::ByteRang
     return joined;
 }
 
+// What one read call of a ranged scan covers: from the first of its ranges
+// to the end of the last, with the gaps between them, which are zeroed again
+// after the read.
+struct Span
+{
+    RecordFile::ByteRange bytes;
+    std::vector<RecordFile::ByteRange> gaps;
+};
+
+std::vector<Span> spansOf(const std::vector<RecordFile::ByteRange> &joined)
+{
+    std::vector<Span> spans;
+    for (const RecordFile::ByteRange &r : joined) {
+        if (!spans.empty()) {
+            RecordFile::ByteRange &last = spans.back().bytes;
+            const int gap = r.offset - (last.offset + last.size);
+            if (gap < JoinGapBytes) {
+                spans.back().gaps.push_back({last.offset + last.size, gap});
+                last.size = r.offset + r.size - last.offset;
+                continue;
+            }
+        }
+        spans.push_back({r, {}});
+    }
+    return spans;
+}
+
 class ScannedRecord : public RecordFile::RangedRecord
 {
 public:
@@ -404,7 +438,7 @@ private:
 void RecordFile::scanRanges(const std::vector<ByteRange> &ranges,
                             const std::function<bool(const RangedRecord &)> &visit) const
 {
-    const std::vector<ByteRange> pieces = joinedRanges(ranges, m_recordSize);
+    const std::vector<Span> spans = spansOf(joinedRanges(ranges, m_recordSize));
     OpenArchive file(m_path, m_recordSize, LockKind::Shared);
     // The bytes between the ranges are never wanted: read-ahead would only
     // fetch them, which over a network folder is most of the cost.
@@ -414,8 +448,12 @@ void RecordFile::scanRanges(const std::vector<ByteRange> &ranges,
     ScannedRecord record(file, buffer.data());
     for (qint64 n = 1; n <= total; ++n) {
         const off_t start = static_cast<off_t>(n - 1) * m_recordSize;
-        for (const ByteRange &r : pieces)
-            file.readBytes(start + r.offset, static_cast<size_t>(r.size), buffer.data() + r.offset);
+        for (const Span &span : spans) {
+            char *into = buffer.data() + span.bytes.offset;
+            file.readBytes(start + span.bytes.offset, static_cast<size_t>(span.bytes.size), into);
+            for (const ByteRange &gap : span.gaps)
+                std::memset(buffer.data() + gap.offset, 0, static_cast<size_t>(gap.size));
+        }
         record.moveTo(n);
         if (!visit(record))
             return;

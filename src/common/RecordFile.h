@@ -75,8 +75,8 @@ public:
         const char *m_data = nullptr;
     };
     // Every record in order, but of each only the given byte ranges are read
-    // (one positioned read per range after overlapping or touching ranges are
-    // joined), all under the one shared lock of the scan, into one reused
+    // (ranges less than 4 KiB apart in one positioned read, the bytes between
+    // them not handed over), all under the one shared lock of the scan, into one reused
     // buffer. For scans that look at a few fields of large records. A
     // trailing partial record is not visited; the visitor returns false to stop.
     void scanRanges(const std::vector<ByteRange> &ranges,
