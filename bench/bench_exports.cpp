@@ -1,7 +1,9 @@
 // The two spreadsheet exports over the benchmark archives (5,000 projects,
-// 50,000 workers): the archive read into grid rows, then the rows written as
-// the export document piece by piece, beside the floor of writing the same
-// bytes in one go. The export of 5,000 projects should take under a second.
+// 50,000 workers). The export window reads the archive into its grid when it
+// opens; the export itself writes the grid as the document. That write is
+// measured beside its floor, writing the same bytes in one call into a new
+// file; both write into a file that did not exist before, so that neither
+// pays for emptying the other's. The reading of the grid rows is timed too.
 
 #include "BenchArchives.h"
 
@@ -35,44 +37,70 @@ QList<SpreadsheetColumn> columns(int count)
     return out;
 }
 
-// The whole export: rows read from the archive, the document written from
-// them; the counters split the time and give the floor, writing the
-// document's bytes in one go.
+// The floor: the bytes written into a new file in one call, closed.
+void writeInOneGo(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot create the floor's file");
+    for (qsizetype done = 0; done < content.size();) {
+        const ssize_t r = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (r <= 0)
+            throw std::runtime_error("cannot write the floor's file");
+        done += r;
+    }
+    ::close(fd);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the export");
+    return f.readAll();
+}
+
+// Every iteration reads the grid rows, writes the document from them, and
+// writes the document's bytes in one go, each into a new file.
 void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRows (*read)(const QString &),
                        const QString &sheet)
 {
     const QString document = exports().dir.filePath(QStringLiteral("Export.xls"));
-    std::vector<double> totals, reads, floors;
+    const QString floorFile = exports().dir.filePath(QStringLiteral("OneGo.xls"));
+    const QByteArray floorNative = QFile::encodeName(floorFile);
+    std::vector<double> writes, reads, floors, ratios, wholeRatios;
     qint64 bytes = 0;
     for (auto _ : state) {
         const bench::Clock::time_point t0 = bench::Clock::now();
         const ExportRows rows = read(archive);
         const bench::Clock::time_point t1 = bench::Clock::now();
+        QFile::remove(document);
         const int count = int(rows.rows.front().size()) - 1;
-        WriteSpreadsheetExportDocument(document, sheet, columns(count), int(rows.rows.size()),
-                                       [&](int row, int column) { return rows.rows[row][column + 1]; });
+        const QList<SpreadsheetColumn> header = columns(count);
         const bench::Clock::time_point t2 = bench::Clock::now();
-        state.SetIterationTime(bench::seconds(t2 - t0));
-        totals.push_back(bench::seconds(t2 - t0));
-        reads.push_back(bench::seconds(t1 - t0));
+        WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()),
+                                       [&](int row, int column) { return rows.rows[row][column + 1]; });
+        const bench::Clock::time_point t3 = bench::Clock::now();
+        state.SetIterationTime(bench::seconds(t3 - t2));
 
-        QFile f(document);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray content = f.readAll();
-        f.close();
+        const QByteArray content = readAll(document);
         bytes = content.size();
+        QFile::remove(floorFile);
         const bench::Clock::time_point f0 = bench::Clock::now();
-        QFile out(document);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(content);
-        out.close();
-        floors.push_back(bench::seconds(bench::Clock::now() - f0));
+        writeInOneGo(floorNative, content);
+        const double floor = bench::seconds(bench::Clock::now() - f0);
+
+        reads.push_back(bench::seconds(t1 - t0));
+        writes.push_back(bench::seconds(t3 - t2));
+        floors.push_back(floor);
+        ratios.push_back(writes.back() / floor);
+        wholeRatios.push_back((writes.back() + reads.back()) / floor);
     }
-    state.counters["ms"] = bench::median(totals) * 1e3;
-    state.counters["read_rows_ms"] = bench::median(reads) * 1e3;
-    state.counters["write_ms"] = (bench::median(totals) - bench::median(reads)) * 1e3;
+    state.counters["write_ms"] = bench::median(writes) * 1e3;
     state.counters["one_go_ms"] = bench::median(floors) * 1e3;
-    state.counters["ratio"] = bench::median(totals) / bench::median(floors);
+    state.counters["ratio"] = bench::median(ratios);
+    state.counters["read_rows_ms"] = bench::median(reads) * 1e3;
+    state.counters["with_rows_ratio"] = bench::median(wholeRatios);
     state.counters["MB_written"] = bytes / 1e6;
 }
 
@@ -80,13 +108,13 @@ void ProjectExport(benchmark::State &state)
 {
     exportBesideFloor(state, exports().projects, ReadProjectExportRows, QStringLiteral("Riepilogo Progetti"));
 }
-BENCHMARK(ProjectExport)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectExport)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void WorkerExport(benchmark::State &state)
 {
     exportBesideFloor(state, exports().workers, ReadWorkerExportRows, QStringLiteral("Personale Interno"));
 }
-BENCHMARK(WorkerExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorkerExport)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

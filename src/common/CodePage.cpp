@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Undefined bytes: a byte from 0x80 to 0x9F that a single-byte page leaves
 // undefined decodes as the C1 control of the same value (and encodes back to
@@ -184,16 +187,25 @@ QString decode1252(const char *bytes, int length)
     return out;
 }
 
-// Characters in, bytes out; a surrogate pair is one character and becomes one "?".
-QByteArray encodeSingleByte(const SingleByteTable &t, bool is1252, const QString &text, int maxBytes)
+// Characters in, bytes out, at most `limit` bytes; a surrogate pair is one
+// character and becomes one "?". Returns the bytes written.
+int encodeSingleBytes(const SingleByteTable &t, bool is1252, const char16_t *s, int length, int limit, char *d)
 {
-    const int length = text.size();
-    const int limit = maxBytes < 0 ? length : std::min(maxBytes, length);
-    QByteArray out(limit, Qt::Uninitialized);
-    char *d = out.data();
-    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     int n = 0;
     for (int i = 0; i < length && n < limit; ++i) {
+#if defined(__SSE2__)
+        // Exports write mostly ASCII: eight characters at a time while they are.
+        if (i + 8 <= length && n + 8 <= limit) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(d + n), _mm_packus_epi16(v, v));
+                n += 8;
+                i += 7;
+                continue;
+            }
+        }
+#endif
         const char16_t c = s[i];
         if (c < 0x80 || (is1252 && c >= 0xA0 && c <= 0xFF)) {
             d[n++] = static_cast<char>(c);
@@ -205,7 +217,16 @@ QByteArray encodeSingleByte(const SingleByteTable &t, bool is1252, const QString
             d[n++] = t.encodeHigh(c);
         }
     }
-    out.truncate(n);
+    return n;
+}
+
+QByteArray encodeSingleByte(const SingleByteTable &t, bool is1252, const QString &text, int maxBytes)
+{
+    const int length = text.size();
+    const int limit = maxBytes < 0 ? length : std::min(maxBytes, length);
+    QByteArray out(limit, Qt::Uninitialized);
+    out.truncate(encodeSingleBytes(t, is1252, reinterpret_cast<const char16_t *>(text.constData()), length, limit,
+                                      out.data()));
     return out;
 }
 
@@ -446,6 +467,16 @@ QByteArray CodePage::encode(const QString &text, int maxBytes)
     if (isMultiByte(page))
         return encodeMultiByte(page, text, maxBytes);
     return encodeSingleByte(singleByteTable(page), false, text, maxBytes);
+}
+
+qsizetype CodePage::encodeSingleByteInto(QStringView text, char *out)
+{
+    const int page = current();
+    if (isMultiByte(page))
+        throw std::logic_error("encodeSingleByteInto on a multi-byte page");
+    const int length = int(text.size());
+    return page == 1252 ? encodeSingleBytes(cp1252(), true, text.utf16(), length, length, out)
+                        : encodeSingleBytes(singleByteTable(page), false, text.utf16(), length, length, out);
 }
 
 QString CodePage::decode(const char *bytes, int length)

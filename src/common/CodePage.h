@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 class CodePage
 {
@@ -23,6 +24,9 @@ public:
     static QByteArray encode(const QString &text);
     // Encodes and cuts at maxBytes without splitting a multi-byte character.
     static QByteArray encode(const QString &text, int maxBytes);
+    // Encodes into `out`, which has room for text.size() bytes, and returns
+    // the bytes written. For single-byte pages only (isSingleByte()).
+    static qsizetype encodeSingleByteInto(QStringView text, char *out);
     static QString decode(const char *bytes, int length);
     static QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
     // Decodes into `out`, reusing its buffer: for scans that decode a field of

@@ -3,12 +3,18 @@
 #include "common/CodePage.h"
 #include "common/FolderLinks.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Large enough that a document of tens of megabytes costs few write calls,
+// small enough to stay in the processor's cache while it fills.
+constexpr qsizetype BufferBytes = 256 * 1024;
 
 // The document's name opened for writing and emptied, or -1. A link that
 // someone else planted under the name is taken away and the document made
@@ -48,18 +54,76 @@ DocumentFile::DocumentFile(const QString &path) : m_path(path)
             ::close(fd);
         throw DocumentError("cannot create " + path.toStdString());
     }
+    m_buffer.reset(new char[BufferBytes]);
+    m_capacity = BufferBytes;
 }
 
-void DocumentFile::write(const QString &piece) { writeBytes(CodePage::encode(piece)); }
-
-void DocumentFile::writeBytes(const QByteArray &bytes)
+DocumentFile::~DocumentFile()
 {
-    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+    if (!m_file.isOpen())
+        return;
+    try {
+        writeOut();
+    } catch (const DocumentError &) {
+    }
+}
+
+void DocumentFile::write(QStringView piece)
+{
+    if (!CodePage::isSingleByte()) {
+        writeBytes(CodePage::encode(piece.toString()));
+        return;
+    }
+    // One byte per character at most; a long piece goes in parts, never
+    // between the two halves of a surrogate pair.
+    while (!piece.isEmpty()) {
+        qsizetype part = std::min(piece.size(), BufferBytes);
+        if (part < piece.size() && piece[part - 1].isHighSurrogate())
+            --part;
+        wrote(CodePage::encodeSingleByteInto(piece.first(part), room(part)));
+        piece = piece.sliced(part);
+    }
+}
+
+void DocumentFile::writeBytes(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qsizetype part = std::min(bytes.size(), BufferBytes);
+        std::memcpy(room(part), bytes.data(), size_t(part));
+        wrote(part);
+        bytes = bytes.sliced(part);
+    }
+}
+
+char *DocumentFile::room(qsizetype size)
+{
+    if (m_used + size > m_capacity) {
+        writeOut();
+        if (size > m_capacity) {
+            m_buffer.reset(new char[size_t(size)]);
+            m_capacity = size;
+        }
+    }
+    return m_buffer.get() + m_used;
+}
+
+void DocumentFile::writeOut()
+{
+    // After a failed write nothing more is written: whatever follows would
+    // no longer continue what the file holds.
+    if (m_failed)
         throw DocumentError("cannot write " + m_path.toStdString());
+    const qsizetype size = m_used;
+    m_used = 0;
+    if (size > 0 && (m_file.write(m_buffer.get(), size) != size || !m_file.flush())) {
+        m_failed = true;
+        throw DocumentError("cannot write " + m_path.toStdString());
+    }
 }
 
 void DocumentFile::close()
 {
+    writeOut();
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
         throw DocumentError("cannot close " + m_path.toStdString());

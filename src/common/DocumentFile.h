@@ -1,12 +1,18 @@
 #pragma once
 // A document written piece by piece in the 8-bit code page: created anew
 // (an existing file of that name is emptied first; a link planted under the
-// name by someone else is replaced, see FolderLinks), each piece written and
-// flushed before the next, so that a failure leaves in the file exactly what
-// came before it. No byte-order mark, no line breaks of its own.
+// name by someone else is replaced, see FolderLinks), the pieces gathered in a
+// buffer and written out in their order, so that the file only ever holds a
+// beginning of the document: a failure leaves in it what was written before,
+// never a later piece without the ones before it. No byte-order mark, no
+// line breaks of its own.
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringView>
+
+#include <memory>
 #include <stdexcept>
 
 class DocumentError : public std::runtime_error
@@ -20,14 +26,30 @@ class DocumentFile
 public:
     // Throws DocumentError when the file cannot be created.
     explicit DocumentFile(const QString &path);
+    // A document left without close() (an exception on the way) keeps what
+    // was gathered up to then, as far as it can be written.
+    ~DocumentFile();
+    DocumentFile(const DocumentFile &) = delete;
+    DocumentFile &operator=(const DocumentFile &) = delete;
 
     // The piece in the code page, characters the page lacks as "?".
-    void write(const QString &piece);
+    void write(QStringView piece);
     // A piece already in the code page's bytes.
-    void writeBytes(const QByteArray &bytes);
+    void writeBytes(QByteArrayView bytes);
+    // Room for `size` more bytes at the end of what is gathered; the bytes
+    // put there count once `wrote` says how many they are.
+    char *room(qsizetype size);
+    void wrote(qsizetype size) { m_used += size; }
+    // Writes out what is gathered and closes; throws DocumentError when either fails.
     void close();
 
 private:
+    void writeOut();
+
     QString m_path;
     QFile m_file;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_capacity = 0;
+    qsizetype m_used = 0;
+    bool m_failed = false;
 };

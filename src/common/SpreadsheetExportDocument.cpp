@@ -2,7 +2,10 @@
 
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
-#include "common/TextRoutines.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,6 +24,56 @@ QString escaped(const QString &text)
         }
     }
     return out;
+}
+
+// Where the first of those three characters stands, or the text's size.
+qsizetype firstMarkup(QStringView text)
+{
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                                         _mm_cmpeq_epi16(v, gt));
+        if (_mm_movemask_epi8(hit))
+            break;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == u'&' || s[i] == u'<' || s[i] == u'>')
+            return i;
+    return n;
+}
+
+// A cell's text as escaped() makes it, written without building it.
+void writeEscaped(DocumentFile &file, QStringView text)
+{
+    for (;;) {
+        const qsizetype at = firstMarkup(text);
+        file.write(text.first(at));
+        if (at == text.size())
+            return;
+        switch (text[at].unicode()) {
+        case '&': file.writeBytes("&amp;"); break;
+        case '<': file.writeBytes("&lt;"); break;
+        default: file.writeBytes("&gt;"); break;
+        }
+        text = text.sliced(at + 1);
+    }
+}
+
+// Blanks and control characters off both ends, as TrimText.
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.sliced(begin, end - begin);
 }
 
 // Excel reads every cell of an "x:str" table as text; LibreOffice ignores
@@ -90,13 +143,17 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
     }
     file.write(QStringLiteral("</tr>"));
 
-    const QString cellStart = QStringLiteral("<td style=\"text-align: left;\"") + TextCell + QLatin1Char('>');
-    const QString cellEnd = QStringLiteral("</td>");
+    // The markup around the cells is ASCII, the same bytes in every page.
+    const QByteArray cellStart = QByteArray("<td style=\"text-align: left;\"") + TextCell.latin1() + '>';
     for (int row = 0; row < rowCount; ++row) {
-        file.write(QStringLiteral("<tr>"));
-        for (int column = 0; column < columns.size(); ++column)
-            file.write(cellStart + escaped(TrimText(cell(row, column))) + cellEnd);
-        file.write(QStringLiteral("</tr>"));
+        file.writeBytes("<tr>");
+        for (int column = 0; column < columns.size(); ++column) {
+            const QString text = cell(row, column);
+            file.writeBytes(cellStart);
+            writeEscaped(file, trimmed(text));
+            file.writeBytes("</td>");
+        }
+        file.writeBytes("</tr>");
     }
 
     file.write(QStringLiteral("</table>"));

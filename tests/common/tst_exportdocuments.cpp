@@ -6,6 +6,7 @@
 #include "common/ProjectSheet.h"
 #include "common/SpreadsheetExportDocument.h"
 #include "support/CoreFakes.h"
+#include "support/Faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +215,45 @@ private slots:
             QSKIP("no /dev/full to fill up");
         QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(QStringLiteral("/dev/full"), {}));
         QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(QStringLiteral("/dev/full"), sheetValues("a", "b")));
+    }
+
+    // A disk that fills up part-way through a long document: the failure is
+    // reported, and the file holds a beginning of the whole document, as much
+    // of it as found room, never a later piece without the ones before.
+    void diskFullPartWayLeavesABeginning_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("spreadsheet") << "xls";
+        QTest::newRow("project sheet") << "rtf";
+    }
+    void diskFullPartWayLeavesABeginning()
+    {
+        QFETCH(QString, kind);
+        QList<QStringList> rows;
+        for (int r = 0; r < 3000; ++r)
+            rows.append({QStringLiteral("Riga %1 <è>").arg(r), QString(40 + r % 50, QChar(u'a' + r % 26))});
+        QStringList values = sheetValues(QString(), QString());
+        for (int f = 0; f < values.size(); ++f)
+            values[f] = QString(9000, QChar(u'k' + f % 10)) + QStringLiteral(" € fine");
+        const auto write = [&](const QString &path) {
+            if (kind == QLatin1String("xls"))
+                writeSpreadsheet(path, rows);
+            else
+                ProjectSheet::Write(path, values);
+        };
+        write(path("intero." + kind));
+        const QByteArray whole = readFile(path("intero." + kind));
+        QVERIFY(whole.size() > 200 * 1024);
+
+        SmallFileSystem fs(128 * 1024);
+        if (!fs.mounted())
+            QSKIP(qPrintable(fs.error()));
+        const QString cut = fs.path() + "tagliato." + kind;
+        QVERIFY_THROWS_EXCEPTION(DocumentError, write(cut));
+        const QByteArray written = readFile(cut);
+        QVERIFY(written.size() > 0);
+        QVERIFY(written.size() < whole.size());
+        QCOMPARE(written, whole.left(written.size()));
     }
 
     // An existing document is emptied first, not written over in place.
