@@ -9,7 +9,6 @@
 #include "shell/ResultListKit.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 
 TfrmProgettiScaduti::TfrmProgettiScaduti(QWidget *owner)
     : ResultListWindow(owner, {"frmProgettiScaduti", QStringLiteral("Riepilogo progetti scaduti non ultimati"),

@@ -10,8 +10,11 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+
+namespace kit {
+class ResultListBox;
+}
 
 class TfrmRiepPagamenti : public QDialog
 {
@@ -29,7 +32,7 @@ public:
     QLineEdit *txtTrova = nullptr;
     QFrame *effTrova = nullptr;
     QPushButton *btnTrova = nullptr;
-    QListWidget *lstRecords = nullptr;
+    kit::ResultListBox *lstRecords = nullptr;
     QLabel *infIntervallo = nullptr;
     QLabel *lblIntervallo = nullptr;
     QLabel *infTotKmPercorsi = nullptr;

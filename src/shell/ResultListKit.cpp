@@ -8,12 +8,13 @@
 #include "shell/Fonts.h"
 #include "shell/Pictures.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -103,21 +104,76 @@ QLabel *hiddenLabel(QWidget *panel, const char *name, const QString &text)
 
 // ---- the list ------------------------------------------------------------------
 
-ResultListItem::ResultListItem(const QString &line) : QListWidgetItem(line)
+const ResultListItem &ResultListItem::look()
 {
-    setFont(pixelFont(QStringLiteral("Courier New"), 12));
-    setForeground(QColor::fromRgba(0xFF000000u));
+    static const ResultListItem item{pixelFont(QStringLiteral("Courier New"), 12), QBrush(QColor::fromRgba(0xFF000000u))};
+    return item;
 }
 
-ResultListItem::ResultListItem(const QString &line, const ResultListItem &look) : QListWidgetItem(line)
+// The lines of a list box and their one look.
+class ResultLineModel : public QAbstractListModel
 {
-    setFont(look.font());
-    setForeground(look.foreground());
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_lines.size())
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_lines.at(index.row());
+        case Qt::FontRole:
+            return ResultListItem::look().font;
+        case Qt::ForegroundRole:
+            return ResultListItem::look().foreground;
+        default:
+            return QVariant();
+        }
+    }
+
+    const QStringList &lines() const { return m_lines; }
+    void replace(QStringList lines)
+    {
+        beginResetModel();
+        m_lines.swap(lines);
+        endResetModel();
+    }
+    void insert(int row, const QString &line)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        m_lines.insert(row, line);
+        endInsertRows();
+    }
+
+private:
+    QStringList m_lines;
+};
+
+ResultListBox::ResultListBox(QWidget *parent) : QListView(parent), m_model(new ResultLineModel(this))
+{
+    setModel(m_model);
 }
 
-QListWidget *addResultList(QWidget *parent, const QRect &geometry)
+int ResultListBox::count() const { return int(m_model->lines().size()); }
+
+QString ResultListBox::line(int row) const { return m_model->lines().value(row); }
+
+const QStringList &ResultListBox::lines() const { return m_model->lines(); }
+
+void ResultListBox::clear()
 {
-    auto *list = named(new QListWidget(parent), QStringLiteral("lstRecords"));
+    if (count() > 0)
+        m_model->replace(QStringList());
+}
+
+ResultListBox *addResultList(QWidget *parent, const QRect &geometry)
+{
+    auto *list = named(new ResultListBox(parent), QStringLiteral("lstRecords"));
     list->setGeometry(geometry);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every line has the one font, so the view need not measure each.
@@ -127,34 +183,19 @@ QListWidget *addResultList(QWidget *parent, const QRect &geometry)
     return list;
 }
 
-void addResultLine(QListWidget *list, const QString &line)
+void addResultLine(ResultListBox *list, const QString &line)
 {
-    // Upper bound: after every line that sorts with it or before it.
-    int low = 0;
-    int high = list->count();
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (resultlist::compareLines(line, list->item(mid)->text()) < 0)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    list->insertItem(low, new ResultListItem(line));
+    list->m_model->insert(resultlist::insertPosition(list->lines(), line), line);
 }
 
-void fillResultList(QListWidget *list, QStringList lines)
+void fillResultList(ResultListBox *list, QStringList lines)
 {
-    list->clear();
     resultlist::sortLines(lines);
-    list->setUpdatesEnabled(false);
-    const ResultListItem look{QString()};
-    for (const QString &line : std::as_const(lines))
-        list->addItem(new ResultListItem(line, look));
-    list->setUpdatesEnabled(true);
+    list->m_model->replace(std::move(lines));
     finishResultList(list);
 }
 
-void finishResultList(QListWidget *list)
+void finishResultList(ResultListBox *list)
 {
     // The delegate already gives every item its width; what is left is to
     // show both bars whatever the list holds.
@@ -163,31 +204,24 @@ void finishResultList(QListWidget *list)
     list->doItemsLayout();
 }
 
-QStringList resultLines(const QListWidget *list)
+QStringList resultLines(const ResultListBox *list) { return list->lines(); }
+
+int selectedResultLine(const ResultListBox *list)
 {
-    QStringList lines;
-    lines.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        lines.append(list->item(i)->text());
-    return lines;
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-int selectedResultLine(const QListWidget *list)
+void selectResultLine(ResultListBox *list, int row)
 {
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
-void selectResultLine(QListWidget *list, int row)
-{
-    QListWidgetItem *item = list->item(row);
-    if (!item)
+    const QModelIndex index = list->model()->index(row, 0);
+    if (!index.isValid())
         return;
-    list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-    list->scrollToItem(item);
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(index);
 }
 
-void findInResultList(QWidget *window, QListWidget *list, const QString &key, QString &lastSearchKey)
+void findInResultList(QWidget *window, ResultListBox *list, const QString &key, QString &lastSearchKey)
 {
     if (list->count() == 0) {
         platform::plain(window, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));

@@ -4,7 +4,8 @@
 //
 // - the sorted list box `lstRecords`, whose lines stay in the ASCII-folded
 //   order of resultlist::compareLines, equal lines kept in the order added;
-// - `ResultListItem`, the look of one line (Courier New 12, black);
+// - `ResultListItem`, the look of one line (Courier New 12, black), which
+//   every line of the box has;
 // - list finishing: items 1600 wide, both scroll bars shown;
 // - the find-next behind a Trova button;
 // - the list panel the four searchable lists share, and the filter panel of
@@ -15,52 +16,74 @@
 
 #include "common/ResultList.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QList>
-#include <QListWidgetItem>
+#include <QListView>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QWidget;
 
 namespace kit {
 
-// One line of a result list.
-class ResultListItem : public QListWidgetItem
+// The look of one line of a result list, the same for every line: the
+// list's model gives it as each line's own font and colour, so that the
+// style overrides neither.
+struct ResultListItem
 {
-public:
-    explicit ResultListItem(const QString &line);
-    // A line that looks like `look`: the lines of a long list share one
-    // font and one brush instead of making their own.
-    ResultListItem(const QString &line, const ResultListItem &look);
+    QFont font;        // Courier New, 12 pixels
+    QBrush foreground; // opaque black
+    static const ResultListItem &look();
 };
 
-// The list box `lstRecords`: single selection, no sorting of Qt's own (its
-// sort is not stable); lines go in through the functions below.
-QListWidget *addResultList(QWidget *parent, const QRect &geometry);
+class ResultLineModel;
+
+// The list box `lstRecords`: a view over the lines held as text, single
+// selection, no sorting of Qt's own (its sort is not stable); lines go in
+// through the functions below. A whole list goes in at once, so showing
+// tens of thousands of lines costs little more than sorting them.
+class ResultListBox : public QListView
+{
+    Q_OBJECT
+public:
+    explicit ResultListBox(QWidget *parent);
+    int count() const;
+    QString line(int row) const;
+    const QStringList &lines() const;
+    // Empties the list.
+    void clear();
+
+private:
+    friend void addResultLine(ResultListBox *, const QString &);
+    friend void fillResultList(ResultListBox *, QStringList);
+    ResultLineModel *m_model;
+};
+
+ResultListBox *addResultList(QWidget *parent, const QRect &geometry);
 // Adds one line at its sorted place, after the lines equal to it.
-void addResultLine(QListWidget *list, const QString &line);
+void addResultLine(ResultListBox *list, const QString &line);
 // Empties the list and shows `lines` in sorted order, then finishes it.
-void fillResultList(QListWidget *list, QStringList lines);
+void fillResultList(ResultListBox *list, QStringList lines);
 // Once after a fill: items 1600 wide (long lines scroll sideways), both
 // scroll bars shown.
-void finishResultList(QListWidget *list);
+void finishResultList(ResultListBox *list);
 // The lines in list order.
-QStringList resultLines(const QListWidget *list);
+QStringList resultLines(const ResultListBox *list);
 // The selected line's index, -1 when none is selected.
-int selectedResultLine(const QListWidget *list);
+int selectedResultLine(const ResultListBox *list);
 // Selects line `row` and brings it into view.
-void selectResultLine(QListWidget *list, int row);
+void selectResultLine(ResultListBox *list, int row);
 
 // Trova: on an empty list the plain message "Ricerca non applicabile: la
 // lista non contiene nessuna voce." and nothing else; otherwise the
 // find-next of resultlist::FindInList from the selected line with the typed
 // key, and the line it gives selected.
-void findInResultList(QWidget *window, QListWidget *list, const QString &key, QString &lastSearchKey);
+void findInResultList(QWidget *window, ResultListBox *list, const QString &key, QString &lastSearchKey);
 
 // The list panel of the four searchable lists, on `panel` (833 by 529).
 struct ResultListPanel
@@ -70,7 +93,7 @@ struct ResultListPanel
     QLabel *lblRigo02 = nullptr;
     QLineEdit *txtTrova = nullptr;
     QPushButton *btnTrova = nullptr;
-    QListWidget *lstRecords = nullptr;
+    ResultListBox *lstRecords = nullptr;
     QLabel *lblRigo03 = nullptr;
     QPushButton *btnStampa = nullptr;
     QPushButton *btnChiudi = nullptr;

@@ -11,7 +11,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
@@ -100,7 +99,7 @@ bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
         // A click below the lines keeps the chosen line, so that a double
         // click anywhere in the list loads it, as the instruction promises.
         if (event->type() == QEvent::MouseButtonPress
-            && !lstRecords->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            && !lstRecords->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid()) {
             lstRecords->setFocus(Qt::MouseFocusReason);
             return true;
         }
@@ -119,7 +118,7 @@ void ResultListWindow::lstRecordsDblClick()
     try {
         const int row = kit::selectedResultLine(lstRecords);
         if (row >= 0)
-            loadLine(lstRecords->item(row)->text());
+            loadLine(lstRecords->line(row));
     } catch (...) {
         // The archive changed or failed: whatever was written stays, and the
         // window closes as after any double click.
@@ -184,7 +183,7 @@ void SearchWindow::btnCercaClick()
         platform::plain(this, ArchiveAccessMessage());
         return;
     }
-    kit::fillResultList(lstRecords, lines);
+    kit::fillResultList(lstRecords, std::move(lines));
     lblTrovate->setText(kit::resultCountText(lstRecords->count()));
     m_listPanel->show();
     panAvvio->hide();

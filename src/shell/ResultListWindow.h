@@ -17,11 +17,11 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace kit {
 struct FilterField;
+class ResultListBox;
 }
 
 class ResultListWindow : public QDialog
@@ -35,7 +35,7 @@ public:
     QLabel *lblRigo02 = nullptr;
     QLineEdit *txtTrova = nullptr;
     QPushButton *btnTrova = nullptr;
-    QListWidget *lstRecords = nullptr;
+    kit::ResultListBox *lstRecords = nullptr;
     QLabel *lblRigo03 = nullptr;
     QLabel *lblTrovate = nullptr;  // searches only
     QPushButton *btnStampa = nullptr;

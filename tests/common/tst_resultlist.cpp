@@ -2,7 +2,11 @@
 
 #include "common/ResultList.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace resultlist;
 
@@ -34,6 +38,19 @@ private slots:
         // Equal lines (also equal once folded) all stay, in the order added.
         QTest::newRow("equal kept") << QStringList{"Rosa", "abc", "ROSA", "rosa"}
                                     << QStringList{"abc", "Rosa", "ROSA", "rosa"};
+        QTest::newRow("equal long lines kept")
+            << QStringList{"Rossi Mario  Tel. 1 x", "rossi mario  tel. 1 X", "Bianchi", "ROSSI MARIO  TEL. 1 X"}
+            << QStringList{"Bianchi", "Rossi Mario  Tel. 1 x", "rossi mario  tel. 1 X", "ROSSI MARIO  TEL. 1 X"};
+        // A line that ends is before any character, even the lowest.
+        const QString nul(QChar(u'\0'));
+        QTest::newRow("end before the lowest character")
+            << QStringList{"ab" + nul, "ab" + nul + "x", "ab", "abcd" + nul + nul + nul + nul + "y", "abcd"}
+            << QStringList{"ab", "ab" + nul, "ab" + nul + "x", "abcd", "abcd" + nul + nul + nul + nul + "y"};
+        QTest::newRow("ends at every length") << QStringList{"abcdefghi", "ABCDEFGH", "abcdefg", "Abcd", "aBcde", "a", ""}
+                                              << QStringList{"", "a", "Abcd", "aBcde", "abcdefg", "ABCDEFGH",
+                                                             "abcdefghi"};
+        QTest::newRow("beyond the basic plane") << QStringList{QStringLiteral("z\U0001F600"), QStringLiteral("z\uFFFF"), "zZ"}
+                                                << QStringList{"zZ", QStringLiteral("z\U0001F600"), QStringLiteral("z\uFFFF")};
     }
     void order()
     {
@@ -47,6 +64,35 @@ private slots:
         for (const QString &line : added)
             inserted.insert(insertPosition(inserted, line), line);
         QCOMPARE(inserted, shown);
+    }
+
+    // Many lines sharing long beginnings, with case and accent differences
+    // anywhere: the sort gives what a stable sort by compareLines gives.
+    void orderOfManyLines()
+    {
+        const QString pieces[] = {QStringLiteral("Rossi"), QStringLiteral("ROSSI"), QStringLiteral("rossi "),
+                                  QStringLiteral("Ross"), QStringLiteral("è"), QStringLiteral("_"),
+                                  QStringLiteral("a"), QStringLiteral("  Tel. "), QString(QChar(u'\0')),
+                                  QStringLiteral("1"), QString()};
+        QRandomGenerator random(11);
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i) {
+            QString line;
+            const int parts = random.bounded(7);
+            for (int p = 0; p < parts; ++p)
+                line += pieces[random.bounded(int(std::size(pieces)))];
+            lines.append(line);
+        }
+        const QString given = lines.join(QLatin1Char('\n'));
+        QStringList expected = lines;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return compareLines(a, b) < 0; });
+        QStringList sorted = lines;
+        sortLines(sorted);
+        // Compared as text: equal lines that differ in case must keep their order.
+        QCOMPARE(sorted, expected);
+        // Another copy of the same lines is left as it was.
+        QCOMPARE(lines.join(QLatin1Char('\n')), given);
     }
 
     void find_data()

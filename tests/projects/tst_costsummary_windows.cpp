@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -590,7 +589,7 @@ private slots:
             r->txtTrova->setText(QStringLiteral("ROS"));
             for (int i = 0; i < 3; ++i) {
                 QTest::mouseClick(r->btnTrova, Qt::LeftButton);
-                selected.append(r->lstRecords->currentItem()->text().left(5).trimmed());
+                selected.append(r->lstRecords->line(r->lstRecords->currentIndex().row()).left(5).trimmed());
             }
             // Return in the find box presses no button.
             r->txtTrova->setFocus();
@@ -606,7 +605,7 @@ private slots:
         inResult = [&](TfrmRiepPagamenti *r) {
             r->txtTrova->setText(QStringLiteral("ros"));
             QTest::mouseClick(r->btnTrova, Qt::LeftButton);
-            selected.append(r->lstRecords->currentItem()->text().left(5).trimmed());
+            selected.append(r->lstRecords->line(r->lstRecords->currentIndex().row()).left(5).trimmed());
         };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(selected, QStringList({"rosso"}));

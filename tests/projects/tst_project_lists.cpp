@@ -444,11 +444,11 @@ private slots:
         writeArchive(archive(), {{"Alfa", "A", "", "01/03/2014", "", "", {}}, {"Beta", "B", "", "01/03/2014", "", "", {}}});
         withOverdue([](TfrmProgettiScaduti *w) {
             QCOMPARE(w->lstRecords->count(), 2);
-            QListWidget *list = w->lstRecords;
+            kit::ResultListBox *list = w->lstRecords;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(1)).topLeft() + QPoint(20, 4));
+                              list->visualRect(list->model()->index(1, 0)).topLeft() + QPoint(20, 4));
             const QPoint below(20, list->viewport()->height() - 5);
-            QVERIFY(!list->itemAt(below));
+            QVERIFY(!list->indexAt(below).isValid());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
             QCOMPARE(kit::selectedResultLine(list), 1);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);

@@ -5,9 +5,9 @@
 #include "shell/ResultListKit.h"
 #include "shell/ResultListWindow.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -34,7 +34,7 @@ inline QStringList firstColumn(const ResultListWindow *w, int width)
 inline QString selectedLine(const ResultListWindow *w)
 {
     const int row = kit::selectedResultLine(w->lstRecords);
-    return row < 0 ? QString() : w->lstRecords->item(row)->text();
+    return row < 0 ? QString() : w->lstRecords->line(row);
 }
 
 // Types the key and presses Return, which only moves to Trova; Return
@@ -44,17 +44,17 @@ inline void find(ResultListWindow *w, const QString &key)
     w->txtTrova->setFocus();
     w->txtTrova->selectAll();
     QTest::keyClicks(w->txtTrova, key);
-    const QList<QListWidgetItem *> before = w->lstRecords->selectedItems();
+    const QModelIndexList before = w->lstRecords->selectionModel()->selectedIndexes();
     QTest::keyClick(w->txtTrova, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->btnTrova));
-    QCOMPARE(w->lstRecords->selectedItems(), before);
+    QCOMPARE(w->lstRecords->selectionModel()->selectedIndexes(), before);
     QTest::keyClick(w->btnTrova, Qt::Key_Return);
 }
 
 inline void doubleClickRow(ResultListWindow *w, int row)
 {
-    QListWidget *list = w->lstRecords;
-    const QPoint at = list->visualItemRect(list->item(row)).topLeft() + QPoint(20, 4);
+    kit::ResultListBox *list = w->lstRecords;
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).topLeft() + QPoint(20, 4);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
