@@ -94,8 +94,11 @@ void writeInPlace(const QByteArray &native, const QByteArray &content)
         ::close(fd);
         throw;
     }
-    if (::close(fd) != 0 && errno != EINTR)
-        fail("cannot close the password store", errno);
+    // The new store is synced and so in effect: an error the close reports
+    // now (a network folder's late write-back) undoes nothing, and reported
+    // as a failed change it would leave the user typing an old password that
+    // no longer opens the program.
+    DiskSync::closeFile(fd);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QtTest>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -81,6 +82,7 @@ private slots:
     void writeIsSynced();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
+    void rewrittenInPlaceWhereTheFolderIsReadOnly_data();
     void rewrittenInPlaceWhereTheFolderIsReadOnly();
 };
 
@@ -324,10 +326,21 @@ void TestPasswordStore::failedSyncFailsTheWrite()
              QStringList{QStringLiteral("unins000.dll")});
 }
 
+void TestPasswordStore::rewrittenInPlaceWhereTheFolderIsReadOnly_data()
+{
+    QTest::addColumn<bool>("closeFails");
+    // A close that reports an error after a good sync (a network folder's
+    // late write-back) leaves the new password on the disk and in effect:
+    // the change is done, or the user is locked out by the message.
+    QTest::newRow("close succeeds") << false;
+    QTest::newRow("close fails after the sync") << true;
+}
+
 // An office may keep the program folder read-only and the store writable:
 // no file can be made beside the store, so it is rewritten where it stands.
 void TestPasswordStore::rewrittenInPlaceWhereTheFolderIsReadOnly()
 {
+    QFETCH(bool, closeFails);
     const QString unavailable = permissionTestsUnavailable();
     if (!unavailable.isEmpty())
         QSKIP(qPrintable(unavailable));
@@ -343,17 +356,25 @@ void TestPasswordStore::rewrittenInPlaceWhereTheFolderIsReadOnly()
         openToOthers(up.path());
 
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
-    const int syncs = runWithoutPrivileges([&] {
-        // No file can be created here by this user.
+    // Syncs times 10 plus closes that failed; 100: a file could be created,
+    // 101: the change was reported as failed.
+    const int outcome = runWithoutPrivileges([&] {
         QFile probe(folder.file(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly))
             return 100;
         FakeDiskSync sync;
-        PasswordStore::writeValue(value);
-        return sync.calls.load();
+        std::optional<FailingClose> closing;
+        if (closeFails)
+            closing.emplace();
+        try {
+            PasswordStore::writeValue(value);
+        } catch (const std::runtime_error &) {
+            return 101;
+        }
+        return sync.calls.load() * 10 + (closing ? closing->calls.load() : 0);
     });
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(syncs, 1);
+    QCOMPARE(outcome, closeFails ? 11 : 10);
     QCOMPARE(readBytes(store), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("unins000.dll")});
