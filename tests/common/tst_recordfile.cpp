@@ -484,18 +484,45 @@ void TestRecordFile::unusablePathFails()
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("2024.prg")));
         target = dir->filePath(QStringLiteral("2024.prg"));
     } else if (kind == QLatin1String("read-only")) {
-        if (::geteuid() == 0)
-            QSKIP("root may write into any folder");
+        const QString unavailable = permissionTestsUnavailable();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        openToOthers(dir->path());
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Programma")));
         QVERIFY(QFile::setPermissions(dir->filePath(QStringLiteral("Programma")),
-                                      QFile::ReadOwner | QFile::ExeOwner));
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther));
         target = dir->filePath(QStringLiteral("Programma/2024.prg"));
     }
     const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QByteArray record(ProjectRecord::Size, 'r');
-    RecordFile file(target, ProjectRecord::Size);
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, file.count());
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, file.append(record.constData()));
+    // 0: both refused; 1: the count, 2: the append went through.
+    const auto refused = [&] {
+        RecordFile file(target, ProjectRecord::Size);
+        try {
+            file.count();
+            return 1;
+        } catch (const ArchiveError &) {
+        }
+        try {
+            file.append(record.constData());
+            return 2;
+        } catch (const ArchiveError &) {
+        }
+        return 0;
+    };
+    if (kind == QLatin1String("read-only")) {
+        // Root may write into any folder: run as a user the permissions hold
+        // for, and one who can reach the folder (3 where not), so that the
+        // refusal is the folder's.
+        const QByteArray folder = QFile::encodeName(dir->filePath(QStringLiteral("Programma")));
+        QCOMPARE(runWithoutPrivileges([&] {
+                     return ::access(folder.constData(), R_OK | X_OK) == 0 ? refused() : 3;
+                 }),
+                 0);
+    } else {
+        QCOMPARE(refused(), 0);
+    }
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (kind == QLatin1String("file"))
         QCOMPARE(fileBytes(dir->filePath(QStringLiteral("Programma"))), QByteArray("not a folder"));
