@@ -10,6 +10,8 @@
 #include "common/ExportScans.h"
 #include "common/SpreadsheetExportDocument.h"
 
+#include <functional>
+
 namespace {
 
 struct Exports
@@ -68,7 +70,7 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
     const QString document = exports().dir.filePath(QStringLiteral("Export.xls"));
     const QString floorFile = exports().dir.filePath(QStringLiteral("OneGo.xls"));
     const QByteArray floorNative = QFile::encodeName(floorFile);
-    std::vector<double> writes, reads, floors, ratios, wholeRatios;
+    std::vector<double> writes, reads, floors, ratios, wholeRatios, grid;
     qint64 bytes = 0;
     for (auto _ : state) {
         const bench::Clock::time_point t0 = bench::Clock::now();
@@ -82,6 +84,16 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
                                        [&](int row, int column) { return rows.rows[row][column + 1]; });
         const bench::Clock::time_point t3 = bench::Clock::now();
         state.SetIterationTime(bench::seconds(t3 - t2));
+
+        // What only visiting the grid's cells costs, as the document does.
+        const bench::Clock::time_point g0 = bench::Clock::now();
+        qsizetype chars = 0;
+        const std::function<QString(int, int)> visit = [&](int row, int column) { return rows.rows[row][column + 1]; };
+        for (int row = 0; row < int(rows.rows.size()); ++row)
+            for (int column = 0; column < count; ++column)
+                chars += visit(row, column).size();
+        benchmark::DoNotOptimize(chars);
+        grid.push_back(bench::seconds(bench::Clock::now() - g0));
 
         const QByteArray content = readAll(document);
         bytes = content.size();
@@ -99,6 +111,7 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
     state.counters["write_ms"] = bench::median(writes) * 1e3;
     state.counters["one_go_ms"] = bench::median(floors) * 1e3;
     state.counters["ratio"] = bench::median(ratios);
+    state.counters["cells_only_ms"] = bench::median(grid) * 1e3;
     state.counters["read_rows_ms"] = bench::median(reads) * 1e3;
     state.counters["with_rows_ratio"] = bench::median(wholeRatios);
     state.counters["MB_written"] = bytes / 1e6;

@@ -3,6 +3,8 @@
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -24,6 +26,15 @@ QString escaped(const QString &text)
         }
     }
     return out;
+}
+
+QByteArrayView entity(QChar markup)
+{
+    switch (markup.unicode()) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    default: return "&gt;";
+    }
 }
 
 // Where the first of those three characters stands, or the text's size.
@@ -56,11 +67,23 @@ void writeEscaped(DocumentFile &file, QStringView text)
         file.write(text.first(at));
         if (at == text.size())
             return;
-        switch (text[at].unicode()) {
-        case '&': file.writeBytes("&amp;"); break;
-        case '<': file.writeBytes("&lt;"); break;
-        default: file.writeBytes("&gt;"); break;
-        }
+        file.writeBytes(entity(text[at]));
+        text = text.sliced(at + 1);
+    }
+}
+
+// The same into `out`, which has room for five bytes a character, in a
+// single-byte page; returns the end of what was written.
+char *encodedEscaped(QStringView text, char *out)
+{
+    for (;;) {
+        const qsizetype at = firstMarkup(text);
+        out += CodePage::encodeSingleByteInto(text.first(at), out);
+        if (at == text.size())
+            return out;
+        const QByteArrayView e = entity(text[at]);
+        std::memcpy(out, e.data(), size_t(e.size()));
+        out += e.size();
         text = text.sliced(at + 1);
     }
 }
@@ -145,13 +168,27 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
 
     // The markup around the cells is ASCII, the same bytes in every page.
     const QByteArray cellStart = QByteArray("<td style=\"text-align: left;\"") + TextCell.latin1() + '>';
+    const QByteArrayView cellEnd("</td>");
+    const bool singleByte = CodePage::isSingleByte();
     for (int row = 0; row < rowCount; ++row) {
         file.writeBytes("<tr>");
         for (int column = 0; column < columns.size(); ++column) {
             const QString text = cell(row, column);
-            file.writeBytes(cellStart);
-            writeEscaped(file, trimmed(text));
-            file.writeBytes("</td>");
+            const QStringView value = trimmed(text);
+            if (!singleByte) {
+                file.writeBytes(cellStart);
+                writeEscaped(file, value);
+                file.writeBytes(cellEnd);
+                continue;
+            }
+            // Every cell of a long export comes through here: one piece of
+            // room for the whole cell, markup and text put straight into it.
+            char *const start = file.room(cellStart.size() + 5 * value.size() + cellEnd.size());
+            char *out = start;
+            std::memcpy(out, cellStart.constData(), size_t(cellStart.size()));
+            out = encodedEscaped(value, out + cellStart.size());
+            std::memcpy(out, cellEnd.data(), size_t(cellEnd.size()));
+            file.wrote(out + cellEnd.size() - start);
         }
         file.writeBytes("</tr>");
     }
