@@ -3,6 +3,7 @@
 #include "common/CodePage.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,67 @@ QStringView trimmedEnd(QStringView s)
     return s.left(end);
 }
 
+// Blocks of 64 KiB; up to 16 MiB of them are kept for the thread's next
+// lists, which is about the lines of the longest list (every worker of a
+// large registry).
+constexpr qsizetype BlockChars = 32 * 1024;
+constexpr size_t KeptBlocks = 256;
+
+// A line is a string whose characters lie in a block: it holds a reference
+// to the block as any shared string does, so the block lives as long as any
+// of its lines, and a line that is changed is copied first like any string
+// shared with another. A kept block that none of its lines holds any more
+// (only the keeper's reference is left) is filled again.
+class LineBlocks
+{
+public:
+    QString line(QStringView text)
+    {
+        const qsizetype n = text.size();
+        if (n + 1 > BlockChars / 8)
+            return text.toString();
+        if (m_current.isNull() || m_used + n + 1 > BlockChars)
+            nextBlock();
+        char16_t *at = m_current.data_ptr().data() + m_used;
+        std::memcpy(at, text.utf16(), size_t(n) * sizeof(char16_t));
+        at[n] = u'\0';  // every string's characters end in a NUL
+        m_used += n + 1;
+        QTypedArrayData<char16_t> *block = m_current.data_ptr().d_ptr();
+        block->ref();
+        return QString(QString::DataPointer(block, at, n));
+    }
+
+private:
+    void nextBlock()
+    {
+        m_current = QString();
+        m_used = 0;
+        for (size_t i = 0; i < m_kept.size(); ++i) {
+            QString &block = m_kept[(m_next + i) % m_kept.size()];
+            if (!block.data_ptr()->isShared()) {
+                m_next = (m_next + i + 1) % m_kept.size();
+                m_current = block;
+                return;
+            }
+        }
+        m_current = QString(BlockChars, Qt::Uninitialized);
+        if (m_kept.size() < KeptBlocks)
+            m_kept.push_back(m_current);
+    }
+
+    std::vector<QString> m_kept;
+    size_t m_next = 0;
+    QString m_current;
+    qsizetype m_used = 0;
+};
+
 } // namespace
+
+QString LineBuilder::line() const
+{
+    thread_local LineBlocks blocks;
+    return blocks.line(view());
+}
 
 LineBuilder::LineBuilder()
 {

@@ -105,7 +105,11 @@ public:
     // QString only here: appending to a QString piece by piece cost more
     // than reading the record.
     QStringView view() const { return QStringView(m_line.data(), m_size); }
-    QString line() const { return view().toString(); }
+    // The line as a string of its own. Lines share large blocks that the
+    // thread keeps once their lines are gone: a list of many lines then
+    // costs neither an allocation per line nor, after the first lists,
+    // memory the system has to hand over anew.
+    QString line() const;
 
     // The line looked for, already trimmed; empty for none. Lines that
     // cannot be it are given up early and never equal it.

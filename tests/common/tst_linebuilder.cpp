@@ -12,6 +12,7 @@ private slots:
     void piecesAsTheLinesRead_data();
     void piecesAsTheLinesRead();
     void reusedForTheNextLine();
+    void linesStayTheirOwn();
     void followsTheCodePage();
     void findsTheLineLookedFor_data();
     void findsTheLineLookedFor();
@@ -88,6 +89,46 @@ void TestLineBuilder::reusedForTheNextLine()
     b.appendTrimmed("Bianchi", 3);
     QCOMPARE(b.line(), QStringLiteral("Bia"));
     QCOMPARE(kept, QStringLiteral("  Rossi Ma  Tel. "));
+}
+
+// Lines handed out share memory with one another and with the lines of
+// earlier lists: every line must keep its text while the memory of lines
+// dropped is filled again, and a line changed must change alone.
+void TestLineBuilder::linesStayTheirOwn()
+{
+    const auto text = [](int n) {
+        return QStringLiteral("Riga %1 ").arg(n) + QString(n % 300, QChar(u'a' + n % 26));
+    };
+    LineBuilder b;
+    const auto built = [&](int n) {
+        b.clear();
+        b.append(text(n));
+        return b.line();
+    };
+    QStringList kept;
+    for (int n = 0; n < 20000; ++n) {
+        const QString line = built(n);
+        if (n % 7 == 0)
+            kept.append(line);
+    }
+    // Lists made and dropped while the kept lines live on.
+    for (int round = 0; round < 3; ++round) {
+        QStringList dropped;
+        for (int n = 0; n < 20000; ++n)
+            dropped.append(built(n + 1));
+    }
+    int wrong = 0;
+    for (int i = 0; i < kept.size(); ++i)
+        if (kept.at(i) != text(i * 7) || kept.at(i).utf16()[kept.at(i).size()] != 0)
+            ++wrong;
+    QCOMPARE(wrong, 0);
+
+    QString changed = kept.at(1);
+    changed.append(QStringLiteral(" cambiata"));
+    changed[0] = QLatin1Char('X');
+    QCOMPARE(kept.at(1), text(7));
+    QCOMPARE(kept.at(2), text(14));
+    QCOMPARE(changed, QLatin1Char('X') + text(7).mid(1) + QStringLiteral(" cambiata"));
 }
 
 // A builder kept from line to line decodes each line in the page current
