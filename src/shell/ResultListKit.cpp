@@ -9,14 +9,17 @@
 #include "shell/Pictures.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace kit {
 
@@ -40,6 +43,51 @@ public:
         size.setWidth(std::max(size.width(), ItemWidth));
         size.setHeight(size.height() + ItemSpacing);
         return size;
+    }
+
+    // The style draws a line's background, selection and focus as for any
+    // item. Its item text lays a line out three times (to measure, to see
+    // whether to cut it short, to draw); a line is one run of text, laid out
+    // once here and cut short the style's way only when it is too long.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QString text = opt.text;
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect box = opt.rect.adjusted(margin, 0, -margin, 0);
+
+        painter->save();
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                       : QPalette::Text));
+        QTextLayout layout(text, opt.font, painter->device());
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(box.width());
+        layout.endLayout();
+        if (line.naturalTextWidth() <= box.width()) {
+            layout.draw(painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+        } else {
+            painter->setFont(opt.font);
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              opt.fontMetrics.elidedText(text, opt.textElideMode, box.width()));
+        }
+        painter->restore();
     }
 };
 
