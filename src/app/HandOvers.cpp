@@ -1,58 +1,53 @@
 #include "app/HandOvers.h"
 
+#include "common/CallerTags.h"
+#include "platform/Modal.h"
 #include "projects/MenuReferti.h"
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
-#include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
-#include "shell/Calendario.h"
-#include "shell/Globals.h"
-#include "shell/DeferredContents.h"
-#include "common/CallerTags.h"
 #include "workers/Istruttori.h"
 #include "workers/TrovaIstruttori.h"
 
-#include <QLabel>
-#include <QLineEdit>
+#include <QtGlobal>
 
 namespace app {
 
-namespace {
-
-template <typename Editor>
-QList<QLabel *> attachmentLabels(Editor *editor)
+void connectHandOvers(const MainWindows &w)
 {
-    if (!editor)
-        return {};
-    kit::ensureContents(editor);
-    return {editor->lblFile01, editor->lblDesc01, editor->lblFile02,
-            editor->lblDesc02, editor->lblFile03, editor->lblDesc03};
-}
+    const std::pair<const void *, const char *> required[] = {
+        {w.start, "start screen"},
+        {w.workerEditor, "worker editor"},
+        {w.yearChooser, "year chooser"},
+        {w.projectEditor, "project editor"},
+        {w.costSummary, "cost summary parameters"},
+    };
+    for (const auto &[window, name] : required) {
+        if (!window)
+            qFatal("connectHandOvers: no %s", name);
+    }
 
-} // namespace
-
-void connectHandOvers()
-{
-    // Start screen tiles.
-    TfrmAvvio::workerEditor = []() -> QWidget * { return frmIstruttori; };
-    TfrmAvvio::yearChooser = []() -> QWidget * { return frmMenuReferti; };
-    TfrmAvvio::costSummary = []() -> QWidget * { return frmMenuRiepilogoPagamenti; };
-
-    // Calendar and attachments dialog write into the editors.
-    TfrmCalendario::startDateField = []() { return frmReferti ? kit::built(frmReferti)->txtDataInizio : nullptr; };
-    TfrmCalendario::dueDateField = []() { return frmReferti ? kit::built(frmReferti)->txtDataScade : nullptr; };
-    TfrmAllegaCartella::workerAttachmentLabels = []() { return attachmentLabels(frmIstruttori); };
-    TfrmAllegaCartella::projectAttachmentLabels = []() { return attachmentLabels(frmReferti); };
+    // Start screen tiles: the window asked for takes the start screen's place.
+    TfrmAvvio *start = w.start;
+    const auto swapTo = [start](QWidget *next) {
+        return [start, next]() {
+            next->show();
+            start->hide();
+        };
+    };
+    QObject::connect(start, &TfrmAvvio::workerEditorWanted, w.workerEditor, swapTo(w.workerEditor));
+    QObject::connect(start, &TfrmAvvio::yearChooserWanted, w.yearChooser, swapTo(w.yearChooser));
+    QObject::connect(start, &TfrmAvvio::costSummaryWanted, w.costSummary, swapTo(w.costSummary));
 
     // The project editor's person in charge comes from the worker registry.
-    TfrmReferti::openPersonInChargeSearch = [](QWidget *owner) {
-        TfrmTrovaIstruttori::open(owner, CallerTag::Referti);
-    };
-    TfrmTrovaIstruttori::writePersonInCharge = [](const QString &name, const QString &contact) {
-        TfrmReferti *editor = kit::built(frmReferti);
-        editor->txtResponsabile->setText(name);
-        editor->txtRecapito->setText(contact);
-    };
+    TfrmReferti *editor = w.projectEditor;
+    QObject::connect(editor, &TfrmReferti::personInChargeWanted, editor, [editor]() {
+        platform::runModal<TfrmTrovaIstruttori>(editor, [editor](TfrmTrovaIstruttori &search) {
+            search.setCallerTag(CallerTag::Referti);
+            QObject::connect(&search, &TfrmTrovaIstruttori::personInChargeChosen, editor,
+                             &TfrmReferti::setPersonInCharge);
+        });
+    });
 }
 
 } // namespace app

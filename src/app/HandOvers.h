@@ -1,16 +1,28 @@
 #pragma once
 // The hand-overs between windows that may not know each other. Dependencies
-// run one way (shell <- projects, workers <- app): where a window must show or
-// fill a window of a layer it may not include, it declares a hook, a static
-// std::function member named for what it does (TfrmAvvio::workerEditor,
-// TfrmCalendario::startDateField ...), calls it from its handler and does
-// nothing while it is unset. connectHandOvers() sets every hook, reaching the
-// windows through their globals when the hook runs, so it may be called before
-// the windows exist. To add a hand-over: declare the hook on the calling window,
-// set it in HandOvers.cpp.
+// run one way (shell <- projects, workers <- app): a window that needs a
+// window of a layer it may not include emits a signal, and connectHandOvers()
+// connects it to the window that answers. The connections belong to the
+// windows given, so they end with them.
+
+class TfrmAvvio;
+class TfrmIstruttori;
+class TfrmMenuReferti;
+class TfrmMenuRiepilogoPagamenti;
+class TfrmReferti;
 
 namespace app {
 
-void connectHandOvers();
+struct MainWindows
+{
+    TfrmAvvio *start;
+    TfrmIstruttori *workerEditor;
+    TfrmMenuReferti *yearChooser;
+    TfrmReferti *projectEditor;
+    TfrmMenuRiepilogoPagamenti *costSummary;
+};
+
+// Every window must exist: a missing one ends the program with its name.
+void connectHandOvers(const MainWindows &windows);
 
 } // namespace app

@@ -26,7 +26,6 @@ void initProcess()
     FormatSettings::apply();
     kit::installFontSubstitutions();
     platform::installQtTranslations();
-    app::connectHandOvers();
 }
 
 void createWindows()
@@ -51,6 +50,7 @@ void createWindows()
         frmReferti = new TfrmReferti;
         frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
     }
+    app::connectHandOvers({frmAvvio, frmIstruttori, frmMenuReferti, frmReferti, frmMenuRiepilogoPagamenti});
 
     frmPassword->show();
 }

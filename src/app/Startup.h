@@ -5,11 +5,11 @@
 
 namespace Startup {
 
-// Code page, date separator, fonts, format settings, Qt's Italian texts, and
-// the hand-overs between the windows of the layers (no window needed; the
-// application object must exist).
+// Code page, date separator, fonts, format settings and Qt's Italian texts
+// (no window needed; the application object must exist).
 void initProcess();
-// initProcess(), then the windows in creation order; shows the login.
+// initProcess(), then the windows in creation order and the hand-overs
+// between them; shows the login.
 void createWindows();
 void destroyWindows();
 

@@ -6,19 +6,15 @@
 #include "common/ProjectSheet.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
-#include "projects/Referti.h"
 #include "shell/Controls.h"
 #include "shell/FieldKeys.h"
 #include "shell/Fonts.h"
-#include "shell/Globals.h"
 #include "shell/OpenURL.h"
 #include "shell/Pictures.h"
 #include "shell/WindowFrame.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <exception>
 
@@ -27,36 +23,11 @@ namespace {
 const QSize ClientSize(377, 292);
 const QSize PanelSize(377, 292);
 
-QString controlText(const QWidget *control)
-{
-    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
-        return memoText(memo);
-    return QString();
-}
-
 } // namespace
 
 using kit::verdana;
 
-QStringList ProjectSheetValues()
-{
-    const TfrmReferti *e = frmReferti;
-    const QWidget *controls[ProjectSheet::FieldCount] = {
-        e->txtNome,      e->txtCodice,    e->txtAmbito,    e->txtDescrizione, e->txtDataInizio,
-        e->txtDataScade, e->txtCostoPrev, e->txtStato,     e->txtResponsabile, e->txtRecapito,
-        e->txtObiettivi, e->txtQuestioni, e->txtFasi,      e->txtMembri,      e->txtTotMembri,
-        e->txtMateriali, e->txtTecniche,  e->txtEspletate, e->txtSvolgere,    e->txtCosti,
-        e->txtEffettuati, e->txtEffettuare, e->txtTotCosti, e->txtAnnotazioni,
-    };
-    QStringList values;
-    for (const QWidget *control : controls)
-        values.append(TrimText(controlText(control)));
-    return values;
-}
-
-void subRiepilogo(QWidget *owner)
+void subRiepilogo(QWidget *owner, const QStringList &values)
 {
     if (!platform::confirm(owner, QStringLiteral("Questa procedura esporterà la scheda del progetto corrente "
                                                  "in un documento in formato RTF.\r\n\r\n"
@@ -64,7 +35,7 @@ void subRiepilogo(QWidget *owner)
         return;
     const QString path = ProgramFolder::file(QStringLiteral("Scheda_Progetto.rtf"));
     try {
-        ProjectSheet::Write(path, ProjectSheetValues());
+        ProjectSheet::Write(path, values);
         if (platform::confirm(owner, QStringLiteral("Il file RTF è stato creato con successo.\r\n\r\n"
                                                     "Si vuole aprire il documento?")))
             TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
@@ -135,12 +106,16 @@ TfrmCreaRTF::TfrmCreaRTF(QWidget *owner) : QDialog(owner)
     btnAnnulla->setFocus();
 }
 
+void TfrmCreaRTF::setCallerTag(const QString &tag) { lblMemory->setText(tag); }
+
+void TfrmCreaRTF::setSheetValues(const QStringList &values) { m_values = values; }
+
 void TfrmCreaRTF::btnAnnullaClick() { close(); }
 
 void TfrmCreaRTF::btnStampaClick()
 {
     if (TrimText(lblMemory->text()) != CallerTag::Referti)
         return;
-    subRiepilogo(this);
+    subRiepilogo(this, m_values);
     close();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The RTF sheet dialog: writes the project on screen in the project editor,
-// unsaved edits included, as Scheda_Progetto.rtf in the program folder and
-// offers to open it, so the user can adapt the text before printing it.
+// The RTF sheet dialog: writes the sheet values its opener gives (the
+// project on screen in the project editor, unsaved edits included) as
+// Scheda_Progetto.rtf in the program folder and offers to open it, so the
+// user can adapt the text before printing it.
 
 #include <QDialog>
 #include <QStringList>
@@ -10,11 +11,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// The 24 values of the sheet, from the project editor's controls as they
-// stand, in the sheet's field order.
-QStringList ProjectSheetValues();
-// Asks, writes the sheet from the project editor, reports and offers to open it.
-void subRiepilogo(QWidget *owner);
+// Asks, writes the sheet with the 24 values, reports and offers to open it.
+void subRiepilogo(QWidget *owner, const QStringList &values);
 
 class TfrmCreaRTF : public QDialog
 {
@@ -38,7 +36,13 @@ public:
     QPushButton *btnStampa = nullptr;
     QLabel *lblMemory = nullptr;  // hidden: the caller tag
 
+    void setCallerTag(const QString &tag);
+    void setSheetValues(const QStringList &values);
+
 public slots:
     void btnAnnullaClick();
     void btnStampaClick();
+
+private:
+    QStringList m_values;
 };

@@ -1,12 +1,6 @@
 #include "projects/ExpReferti.h"
 
 #include "common/ExportScans.h"
-#include "common/TextRoutines.h"
-#include "projects/Referti.h"
-#include "shell/DeferredContents.h"
-#include "shell/Globals.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -50,8 +44,6 @@ ExportWindowSpec spec()
 
 TfrmExpReferti::TfrmExpReferti(QWidget *owner) : ExportWindow(owner, spec()) {}
 
-ExportRows TfrmExpReferti::readRows() const
-{
-    // The archive the project editor has open.
-    return ReadProjectExportRows(TrimText(kit::built(frmReferti)->lblFile->text()));
-}
+void TfrmExpReferti::setArchive(const QString &path) { m_archive = path; }
+
+ExportRows TfrmExpReferti::readRows() const { return ReadProjectExportRows(m_archive); }

@@ -1,6 +1,6 @@
 #pragma once
-// The project export: every record of the year archive open in the project
-// editor as one grid row, written on request as Progetti.xls.
+// The project export: every record of the year archive its opener gives as
+// one grid row, written on request as Progetti.xls.
 
 #include "shell/ExportWindow.h"
 
@@ -10,6 +10,11 @@ class TfrmExpReferti : public ExportWindow
 public:
     explicit TfrmExpReferti(QWidget *owner = nullptr);
 
+    void setArchive(const QString &path);
+
 protected:
     ExportRows readRows() const override;
+
+private:
+    QString m_archive;
 };

@@ -118,8 +118,7 @@ void TfrmMenuReferti::btnApriPreventiviClick()
     // The file itself is left to the editor: its first archive operation
     // creates it when it does not exist.
     const QString trimmed = TrimText(year);
-    kit::built(frmReferti)->lblFile->setText(YearArchivePath(trimmed));
-    frmReferti->setWindowTitle(QStringLiteral(" Corvalume - Archivio progetti anno ") + trimmed);
+    frmReferti->setArchive(YearArchivePath(trimmed), trimmed);
     lblMemory->setText(CallerTag::Referti);
     close();
 }

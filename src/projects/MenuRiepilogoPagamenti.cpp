@@ -353,9 +353,12 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
         // The year's own archive; the result window creates it when missing.
         lblFile->setText(YearArchivePath(TrimText(txtAnno->text())));
 
-        auto *result = new TfrmRiepPagamenti(this);
-        platform::showModal(result);
-        delete result;
+        const CostSummaryRequest request{lblFile->text(), txtTipologia->text(), lblDataInizio->text(),
+                                         lblDataFine->text()};
+        // However the result window goes, the waiting notice goes with it.
+        platform::runModal<TfrmRiepPagamenti>(
+            this, [&](TfrmRiepPagamenti &result) { result.setRequest(request); },
+            [this](TfrmRiepPagamenti &, int) { lblAttendere->hide(); });
     } catch (...) {
         refuse(true, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), nullptr);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The cost summary's parameters: a year, an optional scope and an interval
 // of days within that year. The view button checks them, leaves the interval
-// and the year's archive in hidden labels and opens the result window, which
-// reads them from here.
+// and the year's archive in hidden labels and opens the result window with
+// them.
 
 #include "shell/DeferredContents.h"
 

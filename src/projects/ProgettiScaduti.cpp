@@ -2,10 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/ProjectScans.h"
-#include "projects/Referti.h"
-#include "projects/TrovaProgetti.h"
-#include "shell/DeferredContents.h"
-#include "shell/Globals.h"
 #include "shell/ResultListKit.h"
 
 #include <QLineEdit>
@@ -18,16 +14,17 @@ TfrmProgettiScaduti::TfrmProgettiScaduti(QWidget *owner)
 {
 }
 
+void TfrmProgettiScaduti::setArchive(const QString &path) { m_archive = path; }
+
 void TfrmProgettiScaduti::shown()
 {
-    kit::fillResultList(lstRecords, OverdueProjectLines(OpenProjectArchivePath(), Clock::today()));
+    kit::fillResultList(lstRecords, OverdueProjectLines(m_archive, Clock::today()));
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmProgettiScaduti::loadLine(const QString &line)
 {
     // Any project with the chosen line, whether still overdue or not.
-    ForEachProjectWithLine(OpenProjectArchivePath(), line, [](qint64 n, const ProjectRecord &record) {
-        kit::built(frmReferti)->LoadProjectIntoEditor(record, n);
-    });
+    ForEachProjectWithLine(m_archive, line,
+                           [this](qint64 n, const ProjectRecord &record) { emit projectChosen(record, n); });
 }

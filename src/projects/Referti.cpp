@@ -2,6 +2,7 @@
 
 #include "common/CallerTags.h"
 #include "common/ProjectRecord.h"
+#include "common/ProjectSheet.h"
 #include "common/RecordBrowser.h"
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
@@ -466,6 +467,7 @@ void TfrmReferti::fillRecord(ProjectRecord &record) const
 
 void TfrmReferti::LoadProjectIntoEditor(const ProjectRecord &record, qint64 number)
 {
+    kit::ensureContents(this);
     // Texts as stored, untrimmed; no leave handler runs, so amounts show
     // exactly as they were saved.
     for (int i = 0; i < int(std::size(Fields)); ++i)
@@ -490,12 +492,52 @@ void TfrmReferti::clearAttachments()
         label->clear();
 }
 
-QString TfrmReferti::archivePath() const { return TrimText(lblFile->text()); }
+void TfrmReferti::setArchive(const QString &path, const QString &year)
+{
+    kit::ensureContents(this);
+    lblFile->setText(path);
+    setWindowTitle(QStringLiteral(" Corvalume - Archivio progetti anno ") + year);
+}
+
+QString TfrmReferti::archivePath()
+{
+    kit::ensureContents(this);
+    return TrimText(lblFile->text());
+}
+
+void TfrmReferti::setPersonInCharge(const QString &name, const QString &contact)
+{
+    kit::ensureContents(this);
+    txtResponsabile->setText(name);
+    txtRecapito->setText(contact);
+}
+
+QStringList TfrmReferti::sheetValues()
+{
+    kit::ensureContents(this);
+    // The sheet's order is not the record's: the notes come last.
+    const QWidget *controls[ProjectSheet::FieldCount] = {
+        txtNome,      txtCodice,    txtAmbito,    txtDescrizione, txtDataInizio,
+        txtDataScade, txtCostoPrev, txtStato,     txtResponsabile, txtRecapito,
+        txtObiettivi, txtQuestioni, txtFasi,      txtMembri,      txtTotMembri,
+        txtMateriali, txtTecniche,  txtEspletate, txtSvolgere,    txtCosti,
+        txtEffettuati, txtEffettuare, txtTotCosti, txtAnnotazioni,
+    };
+    QStringList values;
+    for (const QWidget *control : controls) {
+        if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+            values.append(TrimText(edit->text()));
+        else
+            values.append(TrimText(memoText(static_cast<const QPlainTextEdit *>(control))));
+    }
+    return values;
+}
 
 // ---- record operations -----------------------------------------------------------
 
 void TfrmReferti::subNuovoRecord()
 {
+    kit::ensureContents(this);
     const QString zeroAmount = QStringLiteral("0,00");
     for (int i = 0; i < int(std::size(Fields)); ++i) {
         switch (Fields[i].field) {
@@ -610,66 +652,63 @@ void TfrmReferti::cmdUltimoClick() { browse(RecordBrowser::Step::Last); }
 
 void TfrmReferti::openCalendar(const QString &callerTag)
 {
-    // The calendar writes the chosen date straight into the field its tag names.
-    auto *calendar = new TfrmCalendario(this);
-    calendar->lblMemory->setText(callerTag);
-    platform::showModal(calendar);
-    delete calendar;
+    // The tag names the field the chosen date lands in.
+    platform::runModal<TfrmCalendario>(
+        this, [&](TfrmCalendario &calendar) { calendar.setCallerTag(callerTag); },
+        [&](TfrmCalendario &calendar, int result) {
+            if (result != QDialog::Accepted)
+                return;
+            QLineEdit *field = callerTag == CallerTag::RefertiDataInizio ? txtDataInizio : txtDataScade;
+            field->setText(DateToText(calendar.chosenDate()));
+        });
 }
 
 void TfrmReferti::cmdFileClick()
 {
-    // "Applica e chiudi" writes the six texts back into the hidden labels;
+    // "Applica e chiudi" gives the six texts back for the hidden labels;
     // they reach the archive with the next Salva.
-    auto *attachments = new TfrmAllegaCartella(this);
-    attachments->lblMemory->setText(CallerTag::Referti);
-    attachments->txtFile01->setText(TrimText(lblFile01->text()));
-    attachments->txtDesc01->setText(TrimText(lblDesc01->text()));
-    attachments->txtFile02->setText(TrimText(lblFile02->text()));
-    attachments->txtDesc02->setText(TrimText(lblDesc02->text()));
-    attachments->txtFile03->setText(TrimText(lblFile03->text()));
-    attachments->txtDesc03->setText(TrimText(lblDesc03->text()));
-    platform::showModal(attachments);
-    delete attachments;
+    QLabel *const labels[6] = {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03};
+    Attachments shown;
+    for (int i = 0; i < 6; ++i)
+        shown[i] = labels[i]->text();
+    if (const std::optional<Attachments> chosen = TfrmAllegaCartella::edit(this, CallerTag::Referti, shown)) {
+        for (int i = 0; i < 6; ++i)
+            labels[i]->setText((*chosen)[i]);
+    }
 }
 
 void TfrmReferti::cmdGuidaClick() { ShowProjectArchiveHelp(this); }
 
-// The search and the overdue list load their choice straight into this editor.
+// The search and the overdue list read this editor's archive and give their
+// choice back to it.
 void TfrmReferti::cmdTrovaClick()
 {
-    auto *search = new TfrmTrovaProgetti(this);
-    search->lblMemory->setText(CallerTag::Referti);
-    platform::showModal(search);
-    delete search;
+    platform::runModal<TfrmTrovaProgetti>(this, [this](TfrmTrovaProgetti &search) {
+        search.setCallerTag(CallerTag::Referti);
+        search.setArchive(archivePath());
+        connect(&search, &TfrmTrovaProgetti::projectChosen, this, &TfrmReferti::LoadProjectIntoEditor);
+    });
 }
 
 void TfrmReferti::cmdScadutiClick()
 {
-    auto *list = new TfrmProgettiScaduti(this);
-    platform::showModal(list);
-    delete list;
+    platform::runModal<TfrmProgettiScaduti>(this, [this](TfrmProgettiScaduti &list) {
+        list.setArchive(archivePath());
+        connect(&list, &TfrmProgettiScaduti::projectChosen, this, &TfrmReferti::LoadProjectIntoEditor);
+    });
 }
 
-std::function<void(QWidget *owner)> TfrmReferti::openPersonInChargeSearch;
-
-void TfrmReferti::impResponsabileClick()
-{
-    if (openPersonInChargeSearch)
-        openPersonInChargeSearch(this);
-}
+void TfrmReferti::impResponsabileClick() { emit personInChargeWanted(); }
 
 void TfrmReferti::cmdStampaClick()
 {
-    auto *sheet = new TfrmCreaRTF(this);
-    sheet->lblMemory->setText(CallerTag::Referti);
-    platform::showModal(sheet);
-    delete sheet;
+    platform::runModal<TfrmCreaRTF>(this, [this](TfrmCreaRTF &sheet) {
+        sheet.setCallerTag(CallerTag::Referti);
+        sheet.setSheetValues(sheetValues());
+    });
 }
 
 void TfrmReferti::cmdEsportaClick()
 {
-    auto *exporter = new TfrmExpReferti(this);
-    platform::showModal(exporter);
-    delete exporter;
+    platform::runModal<TfrmExpReferti>(this, [this](TfrmExpReferti &exporter) { exporter.setArchive(archivePath()); });
 }

@@ -1,17 +1,15 @@
 #pragma once
 // The project editor: one project of the chosen year's archive on screen,
-// stored with Salva, browsed with the arrows. Other windows reach its
-// controls directly through the global frmReferti: the year chooser writes
-// lblFile and the caption, the calendar the two dates, the attachments dialog
-// the six hidden attachment labels, the worker search the person in charge,
-// the search and overdue lists load a whole record.
+// stored with Salva, browsed with the arrows. The dialogs it opens get the
+// archive from it and hand their results back to it; the year chooser and
+// the person-in-charge search reach it through its public methods.
 
 #include "common/RecordBrowser.h"
 #include "shell/DeferredContents.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -113,15 +111,29 @@ public:
     QLabel *lblDesc02 = nullptr;
     QLabel *lblDesc03 = nullptr;
 
+    // What other windows ask of the editor. Each builds the controls first
+    // when they are still to come.
+
+    // Points the editor at a year's archive (the hidden lblFile) and names
+    // the year in the caption.
+    void setArchive(const QString &path, const QString &year);
+    // The archive the editor has open: lblFile's trimmed text.
+    QString archivePath();
     // Fills the controls from a stored record and shows its number.
     void LoadProjectIntoEditor(const ProjectRecord &record, qint64 number);
     // Empties the editor for a new record, on the description tab.
     void subNuovoRecord();
+    // The 24 values of the RTF sheet, from the controls as they stand,
+    // unsaved edits included, trimmed, in the sheet's field order.
+    QStringList sheetValues();
+    // The worker chosen as person in charge: name and preferred contact.
+    void setPersonInCharge(const QString &name, const QString &contact);
 
-    // The person-in-charge picture opens the worker search (tag "referti")
-    // through this: the project archive does not know the worker registry,
-    // the wiring sets it.
-    static std::function<void(QWidget *owner)> openPersonInChargeSearch;
+signals:
+    // The person-in-charge picture asks for a worker; the project archive
+    // does not know the worker registry, so the wiring answers with
+    // setPersonInCharge().
+    void personInChargeWanted();
 
 public slots:
     void cmdNuovoClick();
@@ -169,14 +181,12 @@ private:
     void showTab(Tab tab);
     void openTab(Tab tab);
     void openCalendar(const QString &callerTag);
-    // One browsing step: `choose` gets the archive's record count and names
-    // the record to show, or none.
+    // One step of the arrows: the record it leads to on screen, or a message.
     void browse(RecordBrowser::Step step);
     QString fieldText(int index) const;
     void setFieldText(int index, const QString &text);
     void fillRecord(ProjectRecord &record) const;
     void clearAttachments();
-    QString archivePath() const;
 
     TabControls m_tabs[TabCount] = {};
     // Header band, left column, then the five tab panels.

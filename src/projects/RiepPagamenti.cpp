@@ -8,12 +8,9 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
-#include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/ProjectLook.h"
 #include "shell/Controls.h"
-#include "shell/DeferredContents.h"
 #include "shell/FocusFrame.h"
-#include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/Pictures.h"
 #include "shell/ResultListKit.h"
@@ -149,21 +146,22 @@ void TfrmRiepPagamenti::showEvent(QShowEvent *event)
     subScan();
 }
 
+void TfrmRiepPagamenti::setRequest(const CostSummaryRequest &request) { m_request = request; }
+
 void TfrmRiepPagamenti::subScan()
 {
-    TfrmMenuRiepilogoPagamenti *parameters = frmMenuRiepilogoPagamenti;
     CostSummary::Totals totals;
     try {
-        const QString scope = parameters->txtTipologia->text();
+        const QString &scope = m_request.scope;
         lblConta->setText(CostSummary::HasScope(scope) ? QStringLiteral("1") : QStringLiteral("0"));
         titTipologia->setText(CostSummary::HasScope(scope) ? TrimText(scope) : NoScope);
 
-        const std::optional<QDate> from = TextToDate(parameters->lblDataInizio->text());
-        const std::optional<QDate> to = TextToDate(parameters->lblDataFine->text());
+        const std::optional<QDate> from = TextToDate(m_request.from);
+        const std::optional<QDate> to = TextToDate(m_request.to);
         if (!from || !to)
             throw ArchiveError("interval");
         lstRecords->clear();
-        totals = CostSummary::Scan(TrimText(parameters->lblFile->text()), {scope, *from, *to},
+        totals = CostSummary::Scan(TrimText(m_request.archive), {scope, *from, *to},
                                    [this](const QString &line) { kit::addResultLine(lstRecords, line); });
     } catch (...) {
         // The lines read so far stay; nothing after them is trusted.
@@ -173,8 +171,8 @@ void TfrmRiepPagamenti::subScan()
     }
 
     kit::finishResultList(lstRecords);
-    lblIntervallo->setText(QStringLiteral("Dal   ") + TrimText(parameters->lblDataInizio->text())
-                           + QStringLiteral("   al   ") + TrimText(parameters->lblDataFine->text()));
+    lblIntervallo->setText(QStringLiteral("Dal   ") + TrimText(m_request.from) + QStringLiteral("   al   ")
+                           + TrimText(m_request.to));
     txtTrova->setFocus(Qt::OtherFocusReason);
     lblTotCosti->setText(CostSummary::TotalText(totals.total));
     if (totals.unreadAmounts > 0)
@@ -314,8 +312,6 @@ void TfrmRiepPagamenti::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     lstRecords->clear();
-    if (frmMenuRiepilogoPagamenti)
-        kit::built(frmMenuRiepilogoPagamenti)->lblAttendere->hide();
 }
 
 QString TfrmRiepPagamenti::helpTitle() { return QStringLiteral("Applicazione Riepilogo Costi."); }

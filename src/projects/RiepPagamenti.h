@@ -1,10 +1,11 @@
 #pragma once
 // The cost summary itself: one line for every project of the chosen year
-// whose scope and start date match the parameters window, the sum of what
-// has been paid for them, a find-next over the lines and a printout drawn
-// straight on the printer. Made afresh for each view and shown modally.
+// whose scope and start date match the parameters its opener gives, the sum
+// of what has been paid for them, a find-next over the lines and a printout
+// drawn straight on the printer. Made afresh for each view and shown modally.
 
 #include <QDialog>
+#include <QString>
 
 class QAbstractButton;
 class QFrame;
@@ -15,6 +16,16 @@ class QPushButton;
 namespace kit {
 class ResultListBox;
 }
+
+// What the parameters window asks for: the year's archive, the scope as
+// typed, and the interval's two ends as dd/mm/yyyy.
+struct CostSummaryRequest
+{
+    QString archive;
+    QString scope;
+    QString from;
+    QString to;
+};
 
 class TfrmRiepPagamenti : public QDialog
 {
@@ -42,6 +53,8 @@ public:
     QAbstractButton *imgGuida = nullptr;
     QLabel *lblConta = nullptr;
 
+    void setRequest(const CostSummaryRequest &request);
+
 public slots:
     void btnTrovaClick();
     void btnStampaClick();
@@ -58,4 +71,5 @@ private:
     // False when the printer would not start the job.
     bool printOneCopy(class QPrinter &printer);
     bool scanned = false;
+    CostSummaryRequest m_request;
 };

@@ -3,9 +3,6 @@
 #include "common/CallerTags.h"
 #include "common/ProjectScans.h"
 #include "common/TextRoutines.h"
-#include "projects/Referti.h"
-#include "shell/DeferredContents.h"
-#include "shell/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +30,6 @@ const QList<SearchWindow::Filter> &filterTable()
 
 } // namespace
 
-QString OpenProjectArchivePath() { return TrimText(kit::built(frmReferti)->lblFile->text()); }
-
 TfrmTrovaProgetti::TfrmTrovaProgetti(QWidget *owner)
     : SearchWindow(owner,
                    {"frmTrovaProgetti", QStringLiteral("Trova progetti in archivio"),
@@ -54,16 +49,18 @@ TfrmTrovaProgetti::TfrmTrovaProgetti(QWidget *owner)
     txtQuestioni = filters[9];
 }
 
+void TfrmTrovaProgetti::setArchive(const QString &path) { m_archive = path; }
+
 QStringList TfrmTrovaProgetti::searchLines(const FieldSearch &search)
 {
-    return SearchProjectLines(OpenProjectArchivePath(), search);
+    return SearchProjectLines(m_archive, search);
 }
 
 void TfrmTrovaProgetti::loadLine(const QString &line)
 {
     const bool toEditor = TrimText(lblMemory->text()) == CallerTag::Referti;
-    ForEachProjectWithLine(OpenProjectArchivePath(), line, [toEditor](qint64 n, const ProjectRecord &record) {
+    ForEachProjectWithLine(m_archive, line, [this, toEditor](qint64 n, const ProjectRecord &record) {
         if (toEditor)
-            kit::built(frmReferti)->LoadProjectIntoEditor(record, n);
+            emit projectChosen(record, n);
     });
 }

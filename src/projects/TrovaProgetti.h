@@ -1,8 +1,9 @@
 #pragma once
-// The project search: ten filters over the open year's archive, the
-// matching projects as one line each, and a double click that loads a
-// project into the project editor (only when opened by it, tag "referti").
+// The project search: ten filters over the archive its opener gives, the
+// matching projects as one line each, and a double click that gives a
+// project back to the project editor (only when opened by it, tag "referti").
 
+#include "common/ProjectRecord.h"
 #include "shell/ResultListWindow.h"
 
 class TfrmTrovaProgetti : public SearchWindow
@@ -22,10 +23,15 @@ public:
     QLineEdit *txtObiettivi = nullptr;
     QLineEdit *txtQuestioni = nullptr;
 
+    void setArchive(const QString &path);
+
+signals:
+    void projectChosen(const ProjectRecord &record, qint64 number);
+
 protected:
     QStringList searchLines(const FieldSearch &search) override;
     void loadLine(const QString &line) override;
-};
 
-// The archive the project editor has open: the trimmed text of its lblFile.
-QString OpenProjectArchivePath();
+private:
+    QString m_archive;
+};

@@ -6,6 +6,7 @@
 #include "shell/Controls.h"
 #include "shell/FieldKeys.h"
 #include "shell/Fonts.h"
+#include "platform/Modal.h"
 #include "shell/OpenURL.h"
 #include "shell/Pictures.h"
 #include "shell/WindowFrame.h"
@@ -213,23 +214,47 @@ void TfrmAllegaCartella::btnApriClick(int slot)
     TMisc::Open(QLatin1Char('"') + TrimText(pathField(slot)->text()) + QLatin1Char('"'));
 }
 
-std::function<QList<QLabel *>()> TfrmAllegaCartella::workerAttachmentLabels;
-std::function<QList<QLabel *>()> TfrmAllegaCartella::projectAttachmentLabels;
+std::optional<Attachments> TfrmAllegaCartella::edit(QWidget *owner, const QString &callerTag,
+                                                   const Attachments &shown)
+{
+    std::optional<Attachments> chosen;
+    platform::runModal<TfrmAllegaCartella>(
+        owner,
+        [&](TfrmAllegaCartella &dialog) {
+            dialog.setCallerTag(callerTag);
+            dialog.setAttachments(shown);
+        },
+        [&](TfrmAllegaCartella &dialog, int result) {
+            if (result == QDialog::Accepted)
+                chosen = dialog.attachments();
+        });
+    return chosen;
+}
+
+void TfrmAllegaCartella::setCallerTag(const QString &tag) { lblMemory->setText(tag); }
+
+void TfrmAllegaCartella::setAttachments(const Attachments &attachments)
+{
+    QLineEdit *const texts[6] = {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03};
+    for (int i = 0; i < 6; ++i)
+        texts[i]->setText(TrimText(attachments[i]));
+}
+
+Attachments TfrmAllegaCartella::attachments() const
+{
+    const QLineEdit *const texts[6] = {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03};
+    Attachments given;
+    for (int i = 0; i < 6; ++i)
+        given[i] = TrimText(texts[i]->text());
+    return given;
+}
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
+    // Only the two editors take attachments back.
     const QString tag = TrimText(lblMemory->text());
-    QList<QLabel *> labels;
-    if (tag == CallerTag::Istruttori && workerAttachmentLabels)
-        labels = workerAttachmentLabels();
-    else if (tag == CallerTag::Referti && projectAttachmentLabels)
-        labels = projectAttachmentLabels();
-    if (labels.size() != 6)
+    if (tag != CallerTag::Istruttori && tag != CallerTag::Referti)
         return;
-    // The six texts go back in slot order: path, then description.
-    const QLineEdit *const texts[6] = {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03};
-    for (int i = 0; i < 6; ++i)
-        labels[i]->setText(TrimText(texts[i]->text()));
     accept();
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 // The attachments dialog: edits the three path/description pairs of the
-// record on screen and writes them back into the editor named by the caller
-// tag in lblMemory. Files are referred to by path, never copied.
+// record on screen and gives them back to the editor that opened it (named
+// by the caller tag in lblMemory). Files are referred to by path, never
+// copied.
 
 #include <QDialog>
-#include <QList>
-#include <functional>
+#include <QString>
+#include <array>
+#include <optional>
 
 class QAbstractButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The three attachments of a record in slot order: path, then description.
+using Attachments = std::array<QString, 6>;
 
 class TfrmAllegaCartella : public QDialog
 {
@@ -56,11 +61,15 @@ public:
     QPushButton *btnAnnulla = nullptr;
     QLabel *lblMemory = nullptr;  // hidden: the caller tag
 
-    // The six attachment labels of each editor, in slot order: "lblFile01",
-    // "lblDesc01", "lblFile02" ... The dialog knows nothing of the two archives:
-    // the wiring (app/) sets these; empty (or unset) while there is no editor.
-    static std::function<QList<QLabel *>()> workerAttachmentLabels;
-    static std::function<QList<QLabel *>()> projectAttachmentLabels;
+    // Opens the dialog over `owner` with `shown`; the texts given back when
+    // "Applica e chiudi" closed it, none when it was cancelled.
+    static std::optional<Attachments> edit(QWidget *owner, const QString &callerTag, const Attachments &shown);
+
+    void setCallerTag(const QString &tag);
+    // The texts shown, and those given back once "Applica e chiudi" accepted
+    // the dialog; both trimmed.
+    void setAttachments(const Attachments &attachments);
+    Attachments attachments() const;
 
     // The file-open dialog's title and filter.
     static QString FileDialogTitle();
@@ -72,15 +81,6 @@ public:
     void btnApriClick(int slot);
 
 public slots:
-    void btnSfoglia01Click() { btnSfogliaClick(1); }
-    void btnSfoglia02Click() { btnSfogliaClick(2); }
-    void btnSfoglia03Click() { btnSfogliaClick(3); }
-    void imgCancella01Click() { imgCancellaClick(1); }
-    void imgCancella02Click() { imgCancellaClick(2); }
-    void imgCancella03Click() { imgCancellaClick(3); }
-    void btnApri01Click() { btnApriClick(1); }
-    void btnApri02Click() { btnApriClick(2); }
-    void btnApri03Click() { btnApriClick(3); }
     void btnApplicaClick();
     void btnAnnullaClick();
 

@@ -131,42 +131,19 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
 
 void TfrmAvvio::imgEsciClick() { terminateApplication(); }
 
-void TfrmAvvio::imgInfoClick()
-{
-    auto *dialog = new TfrmInfo(this);
-    platform::showModal(dialog);
-    delete dialog;
-}
+void TfrmAvvio::imgInfoClick() { platform::runModal<TfrmInfo>(this); }
 
-void TfrmAvvio::imgCopyrightClick()
-{
-    auto *dialog = new TfrmSplash(this);
-    platform::showModal(dialog);
-    delete dialog;
-}
+void TfrmAvvio::imgCopyrightClick() { platform::runModal<TfrmSplash>(this); }
 
 void TfrmAvvio::imgSitoClick() { TMisc::Open(Maker::WebAddress); }
 
 void TfrmAvvio::imgGuidaClick() { TfrmGuida::ShowHelp(this, helpTitle(), helpParagraphs()); }
 
-std::function<QWidget *()> TfrmAvvio::workerEditor;
-std::function<QWidget *()> TfrmAvvio::yearChooser;
-std::function<QWidget *()> TfrmAvvio::costSummary;
+void TfrmAvvio::imgAnagraficaClick() { emit workerEditorWanted(); }
 
-void TfrmAvvio::swapTo(const std::function<QWidget *()> &window)
-{
-    QWidget *next = window ? window() : nullptr;
-    if (!next)
-        return;
-    next->show();
-    hide();
-}
+void TfrmAvvio::imgArchivioClick() { emit yearChooserWanted(); }
 
-void TfrmAvvio::imgAnagraficaClick() { swapTo(workerEditor); }
-
-void TfrmAvvio::imgArchivioClick() { swapTo(yearChooser); }
-
-void TfrmAvvio::imgRiepilogoClick() { swapTo(costSummary); }
+void TfrmAvvio::imgRiepilogoClick() { emit costSummaryWanted(); }
 
 QString TfrmAvvio::helpTitle() { return QStringLiteral("Uno sguardo a Corvalume."); }
 

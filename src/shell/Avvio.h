@@ -1,14 +1,13 @@
 #pragma once
-// The start screen: the hub after the login. Its tiles show the worker
-// editor, the year chooser and the cost summary parameters in its place;
-// every one of them shows it again when it closes. Closing it ends the
-// program.
+// The start screen: the hub after the login. Its tiles ask for the worker
+// editor, the year chooser and the cost summary parameters in its place (the
+// wiring in app/ swaps the windows); every one of them shows it again when
+// it closes. Closing it ends the program.
 
 #include "shell/DeferredContents.h"
 
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 class QAbstractButton;
 class QFrame;
@@ -46,12 +45,12 @@ public:
     QAbstractButton *btnRiepilogo = nullptr;
     QAbstractButton *infRiepilogo = nullptr;
 
-    // The main windows the tiles swap to. The start screen knows nothing of
-    // the project archive or the worker registry: the wiring (app/) sets these;
-    // a tile whose hook is unset or gives no window does nothing.
-    static std::function<QWidget *()> workerEditor;
-    static std::function<QWidget *()> yearChooser;
-    static std::function<QWidget *()> costSummary;
+signals:
+    // The tiles. The start screen knows nothing of the project archive or the
+    // worker registry: the wiring shows the window asked for and hides this.
+    void workerEditorWanted();
+    void yearChooserWanted();
+    void costSummaryWanted();
 
 public slots:
     void imgInfoClick();
@@ -68,5 +67,4 @@ protected:
 
 private:
     void buildControls();
-    void swapTo(const std::function<QWidget *()> &window);
 };

@@ -11,7 +11,6 @@
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -78,22 +77,17 @@ TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
     calAppuntamenti->setFocus();
 }
 
-std::function<QLineEdit *()> TfrmCalendario::startDateField;
-std::function<QLineEdit *()> TfrmCalendario::dueDateField;
+void TfrmCalendario::setCallerTag(const QString &tag) { lblMemory->setText(tag); }
+
+QDate TfrmCalendario::chosenDate() const { return calAppuntamenti->selectedDate(); }
 
 void TfrmCalendario::btnImportaDataClick()
 {
-    // The tag is compared as written: a tag with blanks around it matches
+    // The tag is compared as written: a tag with blanks around it names
     // neither field, and the calendar stays open.
     const QString tag = lblMemory->text();
-    QLineEdit *field = nullptr;
-    if (tag == CallerTag::RefertiDataInizio)
-        field = startDateField ? startDateField() : nullptr;
-    else if (tag == CallerTag::RefertiDataScade)
-        field = dueDateField ? dueDateField() : nullptr;
-    if (!field)
+    if (tag != CallerTag::RefertiDataInizio && tag != CallerTag::RefertiDataScade)
         return;
-    field->setText(DateToText(calAppuntamenti->selectedDate()));
     accept();
 }
 

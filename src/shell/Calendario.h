@@ -1,14 +1,14 @@
 #pragma once
 // The date picker of the project editor's start and due dates. The caller
-// tag in lblMemory says which field "Importa" writes.
+// tag in lblMemory says which field the date is for; "Importa" gives the
+// date back to the opener, which writes it into that field.
 
 #include <QDialog>
-#include <functional>
 
 class QCalendarWidget;
+class QDate;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class TfrmCalendario : public QDialog
@@ -26,11 +26,9 @@ public:
     QPushButton *btnAnnulla = nullptr;
     QLabel *lblMemory = nullptr;  // hidden: the caller tag
 
-    // The project editor's start and due date fields ("txtDataInizio",
-    // "txtDataScade"). The calendar knows nothing of the project archive: the
-    // wiring (app/) sets these; null (or unset) while there is no editor.
-    static std::function<QLineEdit *()> startDateField;
-    static std::function<QLineEdit *()> dueDateField;
+    void setCallerTag(const QString &tag);
+    // The day framed when "Importa" accepted the dialog.
+    QDate chosenDate() const;
 
 public slots:
     void btnImportaDataClick();

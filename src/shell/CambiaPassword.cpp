@@ -119,10 +119,7 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
     event->accept();
     if (kit::closedWhileHidden(this))
         return;
-    frmPassword->txtPassword->clear();
-    frmPassword->lblMemory->clear();
-    frmPassword->show();
-    frmPassword->txtPassword->setFocus(Qt::OtherFocusReason);
+    frmPassword->showEmpty();
     // Nothing typed here survives the closing.
     txtPasswordOld->clear();
     txtPasswordNew->clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The global objects of the main windows, created once at start-up and set by
-// app/. The main windows reach each other, and dialogs reach the editors, only
-// through these. Dialogs are made fresh for each use and have no global.
+// app/. A main window shows the next one through these and asks it for what
+// it needs through its public methods, never its controls. Dialogs are made
+// fresh for each use and have no global.
 
 class TfrmPassword;
 class TfrmAvvio;

@@ -82,10 +82,10 @@ QString TfrmGuida::JoinParagraphs(const QStringList &paragraphs)
 
 void TfrmGuida::ShowHelp(QWidget *owner, const QString &title, const QStringList &paragraphs)
 {
-    auto dialog = std::make_unique<TfrmGuida>(owner);
-    dialog->lblTitolo->setText(title);
-    dialog->txtGuida->setPlainText(JoinParagraphs(paragraphs));
-    platform::showModal(dialog.get());
+    platform::runModal<TfrmGuida>(owner, [&](TfrmGuida &dialog) {
+        dialog.lblTitolo->setText(title);
+        dialog.txtGuida->setPlainText(JoinParagraphs(paragraphs));
+    });
 }
 
 void TfrmGuida::btnChiudiClick() { close(); }

@@ -109,6 +109,14 @@ void TfrmPassword::showEvent(QShowEvent *event)
     txtPassword->setFocus(Qt::OtherFocusReason);
 }
 
+void TfrmPassword::showEmpty()
+{
+    txtPassword->clear();
+    lblMemory->clear();
+    show();
+    txtPassword->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmPassword::cmdOKClick()
 {
     try {

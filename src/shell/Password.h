@@ -18,6 +18,10 @@ public:
     // title and the start screen's help quote it.
     static QString firstAccessPassword();
 
+    // Shows the login empty, the focus in the password, as when the
+    // password change hands the screen back.
+    void showEmpty();
+
     QWidget *panContainer;
     QFrame *shpSfondo;
     QFrame *shpTitolo;

@@ -167,6 +167,8 @@ void SearchWindow::done(int result)
 
 void SearchWindow::btnAnnullaClick() { close(); }
 
+void SearchWindow::setCallerTag(const QString &tag) { lblMemory->setText(tag); }
+
 void SearchWindow::btnCercaClick()
 {
     FieldSearch search;

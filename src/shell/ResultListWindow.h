@@ -93,7 +93,9 @@ public:
     QPushButton *btnCerca = nullptr;
     QLabel *lblConta = nullptr;
     QLabel *lblAttendere = nullptr;
-    QLabel *lblMemory = nullptr;
+    QLabel *lblMemory = nullptr;  // hidden: the caller tag
+
+    void setCallerTag(const QString &tag);
 
     // One row of a search's filter table.
     struct Filter

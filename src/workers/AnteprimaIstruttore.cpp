@@ -29,8 +29,6 @@ TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(QWidget *owner)
 
 bool TfrmAnteprimaIstruttore::output(const report::PreparedReport &sheet)
 {
-    auto *preview = new report::PreviewWindow(sheet, this);
-    platform::showModal(preview);
-    delete preview;
+    platform::runModalMade([&]() { return new report::PreviewWindow(sheet, this); });
     return true;
 }

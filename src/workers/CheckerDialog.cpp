@@ -124,3 +124,5 @@ void CheckerDialog::answerInvalid(const QString &text)
     platform::warning(this, text);
     close();
 }
+
+void CheckerDialog::setValue(const QString &value) { m_edit->setText(value); }

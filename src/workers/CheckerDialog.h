@@ -42,6 +42,9 @@ public:
     QPushButton *btnControlla = nullptr;
     QPushButton *btnChiudi = nullptr;
 
+    // The text to check, as its opener gives it.
+    void setValue(const QString &value);
+
 protected:
     CheckerDialog(QWidget *owner, const CheckerLayout &layout);
 

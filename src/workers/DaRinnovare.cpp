@@ -1,14 +1,9 @@
 #include "workers/DaRinnovare.h"
 
 #include "common/Clock.h"
-#include "common/RecordBrowser.h"
 #include "common/WorkerScans.h"
-#include "shell/DeferredContents.h"
-#include "shell/Globals.h"
 #include "shell/ResultListKit.h"
-#include "workers/Istruttori.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 TfrmDaRinnovare::TfrmDaRinnovare(QWidget *owner)
@@ -28,8 +23,6 @@ void TfrmDaRinnovare::shown()
 void TfrmDaRinnovare::loadLine(const QString &line)
 {
     // Any worker with the chosen line, whether still to renew or not.
-    ForEachWorkerWithLine(WorkerArchivePath(), line, RenewalListLine, [](qint64 n, const WorkerRecord &record) {
-        kit::built(frmIstruttori)->LoadWorkerIntoEditor(record);
-        frmIstruttori->lblPosizione->setText(RecordBrowser::labelText(n));
-    });
+    ForEachWorkerWithLine(WorkerArchivePath(), line, RenewalListLine,
+                          [this](qint64 n, const WorkerRecord &record) { emit workerChosen(record, n); });
 }

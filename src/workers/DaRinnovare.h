@@ -1,8 +1,9 @@
 #pragma once
 // The contracts to renew: every worker whose notice period has begun or
 // whose contract has ended, listed when the window is shown; a double click
-// loads the worker into the worker editor.
+// gives the worker back to the worker editor.
 
+#include "common/WorkerRecord.h"
 #include "shell/ResultListWindow.h"
 
 class TfrmDaRinnovare : public ResultListWindow
@@ -10,6 +11,9 @@ class TfrmDaRinnovare : public ResultListWindow
     Q_OBJECT
 public:
     explicit TfrmDaRinnovare(QWidget *owner);
+
+signals:
+    void workerChosen(const WorkerRecord &record, qint64 number);
 
 protected:
     void shown() override;

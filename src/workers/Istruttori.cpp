@@ -32,6 +32,7 @@
 #include "workers/PartitaIVA.h"
 #include "workers/StampaIstruttore.h"
 #include "workers/TrovaIstruttori.h"
+#include "workers/WorkerSheet.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -630,6 +631,36 @@ void TfrmIstruttori::LoadWorkerIntoEditor(const WorkerRecord &record)
         setFieldText(Field(f), TrimText(record.get(Field(f))));
 }
 
+void TfrmIstruttori::showWorker(const WorkerRecord &record, qint64 number)
+{
+    kit::ensureContents(this);
+    LoadWorkerIntoEditor(record);
+    lblPosizione->setText(RecordBrowser::labelText(number));
+}
+
+QStringList TfrmIstruttori::sheetValues()
+{
+    kit::ensureContents(this);
+    const auto controlText = [this](const char *name) {
+        const QString objectName = QLatin1String(name);
+        if (auto *edit = findChild<QLineEdit *>(objectName))
+            return edit->text();
+        if (auto *combo = findChild<QComboBox *>(objectName))
+            return combo->currentText();
+        return QString();
+    };
+    QStringList values;
+    for (const WorkerSheetRow &row : workerSheetRows()) {
+        QString value = TrimText(controlText(row.control));
+        // Joined from the trimmed parts, the result untrimmed: a town without
+        // a province keeps its trailing blank.
+        if (row.secondControl)
+            value += QLatin1Char(' ') + TrimText(controlText(row.secondControl));
+        values.append(value);
+    }
+    return values;
+}
+
 // ---------------------------------------------------------------------------
 // record operations
 
@@ -741,24 +772,19 @@ void TfrmIstruttori::cmdUltimoClick() { browse(RecordBrowser::Step::Last); }
 
 void TfrmIstruttori::cmdFileClick()
 {
-    auto *dialog = new TfrmAllegaCartella(this);
-    dialog->lblMemory->setText(CallerTag::Istruttori);
-    dialog->txtFile01->setText(TrimText(lblFile01->text()));
-    dialog->txtDesc01->setText(TrimText(lblDesc01->text()));
-    dialog->txtFile02->setText(TrimText(lblFile02->text()));
-    dialog->txtDesc02->setText(TrimText(lblDesc02->text()));
-    dialog->txtFile03->setText(TrimText(lblFile03->text()));
-    dialog->txtDesc03->setText(TrimText(lblDesc03->text()));
-    platform::showModal(dialog);
-    delete dialog;
+    // "Applica e chiudi" gives the six texts back for the hidden labels;
+    // they reach the archive with the next Salva.
+    QLabel *const labels[6] = {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03};
+    Attachments shown;
+    for (int i = 0; i < 6; ++i)
+        shown[i] = labels[i]->text();
+    if (const std::optional<Attachments> chosen = TfrmAllegaCartella::edit(this, CallerTag::Istruttori, shown)) {
+        for (int i = 0; i < 6; ++i)
+            labels[i]->setText((*chosen)[i]);
+    }
 }
 
-void TfrmIstruttori::cmdEsportaClick()
-{
-    auto *exporter = new TfrmExpIstruttori(this);
-    platform::showModal(exporter);
-    delete exporter;
-}
+void TfrmIstruttori::cmdEsportaClick() { platform::runModal<TfrmExpIstruttori>(this); }
 
 void TfrmIstruttori::cmdGuidaClick() { TfrmGuida::ShowHelp(this, kHelpTitle, helpParagraphs()); }
 
@@ -777,28 +803,23 @@ namespace {
 // A checker is filled, shown over the editor and thrown away; it hands
 // nothing back.
 template <typename Checker>
-void runChecker(QWidget *editor, QLineEdit *Checker::*edit, const QString &value)
+void runChecker(QWidget *editor, const QString &value)
 {
-    auto *dialog = new Checker(editor);
-    (dialog->*edit)->setText(value);
-    platform::showModal(dialog);
-    delete dialog;
+    platform::runModal<Checker>(editor, [&value](Checker &dialog) { dialog.setValue(value); });
 }
 
 } // namespace
 
 void TfrmIstruttori::cmdAnteprimaClick()
 {
-    auto *dialog = new TfrmAnteprimaIstruttore(this);
-    platform::showModal(dialog);
-    delete dialog;
+    platform::runModal<TfrmAnteprimaIstruttore>(
+        this, [this](TfrmAnteprimaIstruttore &dialog) { dialog.setValues(sheetValues()); });
 }
 
 void TfrmIstruttori::cmdStampaClick()
 {
-    auto *dialog = new TfrmStampaIstruttore(this);
-    platform::showModal(dialog);
-    delete dialog;
+    platform::runModal<TfrmStampaIstruttore>(this,
+                                             [this](TfrmStampaIstruttore &dialog) { dialog.setValues(sheetValues()); });
 }
 
 void TfrmIstruttori::btnCodFiscClick()
@@ -806,28 +827,34 @@ void TfrmIstruttori::btnCodFiscClick()
     // An all-digit code is a VAT number typed where the tax code goes.
     const QString code = TrimText(txtCodFisc->text());
     if (code.isEmpty() || !IsStrANumber(code))
-        runChecker(this, &TfrmCodFisc::txtCodFisc, code);
+        runChecker<TfrmCodFisc>(this, code);
     else
-        runChecker(this, &TfrmPartitaIva::txtPartitaIva, code);
+        runChecker<TfrmPartitaIva>(this, code);
 }
 
 void TfrmIstruttori::btnIvaClick()
 {
-    runChecker(this, &TfrmPartitaIva::txtPartitaIva, TrimText(txtIva->text()));
+    runChecker<TfrmPartitaIva>(this, TrimText(txtIva->text()));
 }
 
-void TfrmIstruttori::btnIbanClick() { runChecker(this, &TfrmIban::txtIban, TrimText(txtIban->text())); }
+void TfrmIstruttori::btnIbanClick() { runChecker<TfrmIban>(this, TrimText(txtIban->text())); }
 
-void TfrmIstruttori::btnCartaClick() { runChecker(this, &TfrmCarta::txtNumero, TrimText(txtCarta->text())); }
+void TfrmIstruttori::btnCartaClick() { runChecker<TfrmCarta>(this, TrimText(txtCarta->text())); }
 
 // ---------------------------------------------------------------------------
-// The search and the renewal list load their choice straight into this editor.
+// The search and the renewal list give their choice back to this editor.
 
-void TfrmIstruttori::cmdTrovaClick() { TfrmTrovaIstruttori::open(this, CallerTag::Istruttori); }
+void TfrmIstruttori::cmdTrovaClick()
+{
+    platform::runModal<TfrmTrovaIstruttori>(this, [this](TfrmTrovaIstruttori &search) {
+        search.setCallerTag(CallerTag::Istruttori);
+        connect(&search, &TfrmTrovaIstruttori::workerChosen, this, &TfrmIstruttori::showWorker);
+    });
+}
 
 void TfrmIstruttori::cmdScadutiClick()
 {
-    auto *list = new TfrmDaRinnovare(this);
-    platform::showModal(list);
-    delete list;
+    platform::runModal<TfrmDaRinnovare>(this, [this](TfrmDaRinnovare &list) {
+        connect(&list, &TfrmDaRinnovare::workerChosen, this, &TfrmIstruttori::showWorker);
+    });
 }

@@ -3,11 +3,10 @@
 // (45 input fields and the six hidden attachment labels), a tool bar of
 // picture buttons, the number of the record on screen and a status line.
 //
-// Other windows reach into it through the global frmIstruttori: the
-// attachments dialog writes lblFile01..03 and lblDesc01..03, the worker
-// search and the renewal list load a record with LoadWorkerIntoEditor and set
-// lblPosizione, the worker sheet reads the controls. Every control is public
-// for that reason and carries its name as objectName.
+// The dialogs it opens get what they show from it and hand their results
+// back to it: the attachments, a worker found by the search or the renewal
+// list, the values of the printed sheet. Every control carries its name as
+// objectName.
 
 #include "common/RecordBrowser.h"
 #include "common/WorkerRecord.h"
@@ -147,6 +146,12 @@ public:
     // The 51 fields of `record`, trimmed, into the controls; lblPosizione is
     // set by the caller.
     void LoadWorkerIntoEditor(const WorkerRecord &record);
+    // A stored worker on screen: its fields and its number. Builds the
+    // controls first when they are still to come.
+    void showWorker(const WorkerRecord &record, qint64 number);
+    // The 41 values of the printed sheet in row order, from the controls as
+    // they stand, unsaved edits included. Builds the controls first.
+    QStringList sheetValues();
 
     // The two-letter province codes offered by both combo edits.
     static const QStringList &provinceCodes();

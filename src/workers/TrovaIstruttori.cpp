@@ -1,13 +1,8 @@
 #include "workers/TrovaIstruttori.h"
 
 #include "common/CallerTags.h"
-#include "common/RecordBrowser.h"
 #include "common/TextRoutines.h"
 #include "common/WorkerScans.h"
-#include "platform/Modal.h"
-#include "shell/DeferredContents.h"
-#include "shell/Globals.h"
-#include "workers/Istruttori.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +30,6 @@ const QList<SearchWindow::Filter> &filterTable()
 
 } // namespace
 
-std::function<void(const QString &, const QString &)> TfrmTrovaIstruttori::writePersonInCharge;
-
 TfrmTrovaIstruttori::TfrmTrovaIstruttori(QWidget *owner)
     : SearchWindow(owner,
                    {"frmTrovaIstruttori", QStringLiteral("Trova lavoratori in archivio"),
@@ -56,14 +49,6 @@ TfrmTrovaIstruttori::TfrmTrovaIstruttori(QWidget *owner)
     txtNote = filters[9];
 }
 
-void TfrmTrovaIstruttori::open(QWidget *owner, const QString &callerTag)
-{
-    auto *search = new TfrmTrovaIstruttori(owner);
-    search->lblMemory->setText(callerTag);
-    platform::showModal(search);
-    delete search;
-}
-
 QStringList TfrmTrovaIstruttori::searchLines(const FieldSearch &search)
 {
     return SearchWorkerLines(WorkerArchivePath(), search);
@@ -72,13 +57,12 @@ QStringList TfrmTrovaIstruttori::searchLines(const FieldSearch &search)
 void TfrmTrovaIstruttori::loadLine(const QString &line)
 {
     const QString tag = TrimText(lblMemory->text());
-    ForEachWorkerWithLine(WorkerArchivePath(), line, WorkerListLine, [&tag](qint64 n, const WorkerRecord &record) {
-        if (tag == CallerTag::Istruttori) {
-            kit::built(frmIstruttori)->LoadWorkerIntoEditor(record);
-            frmIstruttori->lblPosizione->setText(RecordBrowser::labelText(n));
-        } else if (tag == CallerTag::Referti && writePersonInCharge) {
-            writePersonInCharge(TrimText(record.get(W::Surname)) + QLatin1Char(' ') + TrimText(record.get(W::GivenName)),
-                                TrimText(record.get(W::PreferredContact)));
-        }
+    ForEachWorkerWithLine(WorkerArchivePath(), line, WorkerListLine, [this, &tag](qint64 n, const WorkerRecord &record) {
+        if (tag == CallerTag::Istruttori)
+            emit workerChosen(record, n);
+        else if (tag == CallerTag::Referti)
+            emit personInChargeChosen(TrimText(record.get(W::Surname)) + QLatin1Char(' ')
+                                          + TrimText(record.get(W::GivenName)),
+                                      TrimText(record.get(W::PreferredContact)));
     });
 }

@@ -4,14 +4,10 @@
 #include "common/TextRoutines.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
-#include "shell/Globals.h"
 #include "shell/Pictures.h"
 #include "shell/WindowFrame.h"
-#include "workers/Istruttori.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 using report::mm;
@@ -100,16 +96,6 @@ ReportObject memo(const QString &name, const QRectF &rect, double size, Qt::Alig
     return o;
 }
 
-QString controlText(const TfrmIstruttori &editor, const char *name)
-{
-    const QString objectName = QLatin1String(name);
-    if (auto *edit = editor.findChild<QLineEdit *>(objectName))
-        return edit->text();
-    if (auto *combo = editor.findChild<QComboBox *>(objectName))
-        return combo->currentText();
-    return QString();
-}
-
 } // namespace
 
 const std::array<WorkerSheetRow, WorkerSheetRowCount> &workerSheetRows() { return Rows; }
@@ -152,20 +138,6 @@ report::Template WorkerSheetTemplate()
     return t;
 }
 
-QStringList WorkerSheetValues(const TfrmIstruttori &editor)
-{
-    QStringList values;
-    for (const WorkerSheetRow &row : Rows) {
-        QString value = TrimText(controlText(editor, row.control));
-        // Joined from the trimmed parts, the result untrimmed: a town without
-        // a province keeps its trailing blank.
-        if (row.secondControl)
-            value += QLatin1Char(' ') + TrimText(controlText(editor, row.secondControl));
-        values.append(value);
-    }
-    return values;
-}
-
 void fillWorkerSheet(report::Template &sheet, const QStringList &values)
 {
     sheet.orientation = QPageLayout::Portrait;
@@ -177,10 +149,10 @@ void fillWorkerSheet(report::Template &sheet, const QStringList &values)
         QStringLiteral("Stampa eseguita in data ") + date + QStringLiteral(" alle ore ") + time;
 }
 
-report::PreparedReport prepareWorkerSheet(const TfrmIstruttori &editor)
+report::PreparedReport prepareWorkerSheet(const QStringList &values)
 {
     report::Template sheet = WorkerSheetTemplate();
-    fillWorkerSheet(sheet, WorkerSheetValues(editor));
+    fillWorkerSheet(sheet, values);
     return report::prepare(sheet);
 }
 
@@ -227,10 +199,10 @@ WorkerSheetDialog::WorkerSheetDialog(QWidget *owner, const WorkerSheetDialogText
 
 void WorkerSheetDialog::btnAnnullaClick() { close(); }
 
+void WorkerSheetDialog::setValues(const QStringList &values) { m_values = values; }
+
 void WorkerSheetDialog::btnStampaClick()
 {
-    if (!frmIstruttori)
-        return;
-    if (output(prepareWorkerSheet(*frmIstruttori)))
+    if (output(prepareWorkerSheet(m_values)))
         close();
 }

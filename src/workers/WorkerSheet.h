@@ -1,7 +1,8 @@
 #pragma once
 // The printed worker sheet "Scheda Lavoratore": one A4 page with the worker
 // on screen in the worker editor, unsaved edits included, and the frame of
-// the two dialogs that print and preview it.
+// the two dialogs that print and preview it with the values their opener
+// gives.
 
 #include "report/Report.h"
 
@@ -12,7 +13,6 @@
 
 class QLabel;
 class QPushButton;
-class TfrmIstruttori;
 
 // One row of the sheet: its caption memo and text, its value memo and the
 // editor control(s) whose trimmed texts, joined by a blank, make the value.
@@ -30,11 +30,10 @@ const std::array<WorkerSheetRow, WorkerSheetRowCount> &workerSheetRows();
 
 // The template as designed: captions in place, values empty.
 report::Template WorkerSheetTemplate();
-// The 41 values in row order, read from the editor's controls.
-QStringList WorkerSheetValues(const TfrmIstruttori &editor);
 // Values into their memos, the footer with the date and time of now.
 void fillWorkerSheet(report::Template &sheet, const QStringList &values);
-report::PreparedReport prepareWorkerSheet(const TfrmIstruttori &editor);
+// The sheet with the 41 values in row order.
+report::PreparedReport prepareWorkerSheet(const QStringList &values);
 
 // What tells the print dialog from the preview dialog.
 struct WorkerSheetDialogTexts
@@ -47,8 +46,8 @@ struct WorkerSheetDialogTexts
     QString actionButton;
 };
 
-// The twin dialogs: Annulla closes; the action button fills the sheet from
-// the worker editor, hands it on, then closes the dialog.
+// The twin dialogs: Annulla closes; the action button fills the sheet with
+// the values given, hands it on, then closes the dialog.
 class WorkerSheetDialog : public QDialog
 {
     Q_OBJECT
@@ -60,6 +59,8 @@ public:
     QPushButton *btnAnnulla = nullptr;
     QPushButton *btnStampa = nullptr;
 
+    void setValues(const QStringList &values);
+
 public slots:
     void btnAnnullaClick();
     void btnStampaClick();
@@ -69,4 +70,7 @@ protected:
     // Prints or previews the prepared sheet; false when that failed and the
     // dialog should stay open.
     virtual bool output(const report::PreparedReport &sheet) = 0;
+
+private:
+    QStringList m_values;
 };

@@ -170,8 +170,8 @@ private slots:
         values[0] = QStringLiteral("Progetto\u00A0Sì");
         values[12] = QStringLiteral("fase\u00A01\nfase 2");
         fillEditor(values);
-        QCOMPARE(ProjectSheetValues().at(0), values.at(0));
-        QCOMPARE(ProjectSheetValues().at(12), values.at(12));
+        QCOMPARE(editor->sheetValues().at(0), values.at(0));
+        QCOMPARE(editor->sheetValues().at(12), values.at(12));
         QVERIFY(exportFromEditor());
         const QByteArray bytes = readFile(sheet());
         QVERIFY(bytes.contains("Progetto\xA0S\xEC"));

@@ -57,7 +57,9 @@ class tst_ExpReferti : public QObject
 
     std::unique_ptr<TfrmExpReferti> openWindow()
     {
+        // The archive as the editor gives it.
         auto window = std::make_unique<TfrmExpReferti>(editor);
+        window->setArchive(editor->archivePath());
         window->show();
         QApplication::setActiveWindow(window.get());
         return window;

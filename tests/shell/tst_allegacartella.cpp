@@ -1,11 +1,9 @@
 // The attachments dialog: three path/description slots edited, files chosen
-// and opened, and the six texts written back into the editor named by the
-// caller tag.
+// and opened, and the six texts given back to the editor named by the caller
+// tag, which writes them into its hidden labels.
 
 #include "shell/AllegaCartella.h"
 #include "platform/FileChooser.h"
-#include "app/HandOvers.h"
-#include "shell/Globals.h"
 #include "projects/Referti.h"
 #include "support/Fakes.h"
 #include "workers/Istruttori.h"
@@ -54,6 +52,8 @@ void setAttachments(Editor *e, const QStringList &texts)
         labels[i]->setText(texts.at(i));
 }
 
+QStringList listOf(const Attachments &a) { return QStringList(a.begin(), a.end()); }
+
 void fill(TfrmAllegaCartella &d, const QStringList &texts)
 {
     QLineEdit *fields[] = {d.txtFile01, d.txtDesc01, d.txtFile02, d.txtDesc02, d.txtFile03, d.txtDesc03};
@@ -71,23 +71,17 @@ class tst_AllegaCartella : public QObject
     Q_OBJECT
 
 private slots:
-    // The dialog reaches the editors through the wiring's hand-overs.
-    void initTestCase() { app::connectHandOvers(); }
     void init()
     {
         workers = new TfrmIstruttori;
-        frmIstruttori = workers;
         setAttachments(workers, Stored);
         projects = new TfrmReferti;
-        frmReferti = projects;
         setAttachments(projects, Stored);
     }
     void cleanup()
     {
-        frmIstruttori = nullptr;
         delete workers;
         workers = nullptr;
-        frmReferti = nullptr;
         delete projects;
         projects = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -242,9 +236,8 @@ private slots:
         d.close();
     }
 
-    // The trimmed tag names the editor that receives the six trimmed texts;
-    // the other editor is left alone. Any other tag writes nothing and the
-    // dialog stays open.
+    // With the trimmed tag of an editor, Applica gives the six trimmed texts
+    // back and closes. Any other tag gives nothing and the dialog stays open.
     void applyByTag_data()
     {
         QTest::addColumn<QString>("tag");
@@ -263,14 +256,14 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QString, target);
         TfrmAllegaCartella d;
-        d.lblMemory->setText(tag);
+        d.setCallerTag(tag);
         fill(d, {" /nuovo/uno.pdf ", "  Uno  ", "", "Due senza file", "\t/nuovo/tre.ods", "Tre\n"});
         d.show();
         QTest::mouseClick(d.btnApplica, Qt::LeftButton);
 
         const QStringList written{"/nuovo/uno.pdf", "Uno", "", "Due senza file", "/nuovo/tre.ods", "Tre"};
-        QCOMPARE(attachmentsOf(workers), target == "workers" ? written : Stored);
-        QCOMPARE(attachmentsOf(projects), target == "projects" ? written : Stored);
+        QCOMPARE(listOf(d.attachments()), written);
+        QCOMPARE(d.result(), int(target.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
         QCOMPARE(d.isVisible(), target.isEmpty());
         d.close();
     }
@@ -318,6 +311,7 @@ private slots:
         QCOMPARE(apri, (QList<bool>{true, false, false}));
         const QStringList after{"/archivio/con spazi.pdf", "Prima", "", "Seconda", "", "Terza"};
         QCOMPARE(editor == "projects" ? attachmentsOf(projects) : attachmentsOf(workers), after);
+        QCOMPARE(editor == "projects" ? attachmentsOf(workers) : attachmentsOf(projects), Stored);
     }
 
     // Return in a field is no way to press a button: no file dialog, no
@@ -339,7 +333,7 @@ private slots:
         QCOMPARE(chooser.calls, 0);
         QVERIFY(opener.targets.isEmpty());
         QVERIFY(d.isVisible());
-        QCOMPARE(attachmentsOf(workers), Stored);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
 
         d.btnApri02->setFocus();
         QTest::keyClick(d.btnApri02, Qt::Key_Return);
@@ -349,17 +343,22 @@ private slots:
         d.btnApplica->setFocus();
         QTest::keyClick(d.btnApplica, Qt::Key_Enter);
         QVERIFY(!d.isVisible());
-        QCOMPARE(attachmentsOf(workers), (QStringList{"/p1", "d1", "/p2", "d2", "/p3", "d3"}));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(listOf(d.attachments()), (QStringList{"/p1", "d1", "/p2", "d2", "/p3", "d3"}));
     }
 
     void annullaWritesNothing()
     {
-        TfrmAllegaCartella d;
-        d.lblMemory->setText(QStringLiteral("istruttori"));
-        fill(d, {"/x", "x", "/y", "y", "/z", "z"});
-        d.show();
-        QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
-        QVERIFY(!d.isVisible());
+        FakeModal modal;
+        bool closed = false;
+        modal.on(QStringLiteral("TfrmAllegaCartella"), [&](QDialog *dialog) {
+            auto *d = qobject_cast<TfrmAllegaCartella *>(dialog);
+            fill(*d, {"/x", "x", "/y", "y", "/z", "z"});
+            QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
+            closed = !d->isVisible();
+        });
+        workers->cmdFileClick();
+        QVERIFY(closed);
         QCOMPARE(attachmentsOf(workers), Stored);
     }
 

@@ -1,11 +1,9 @@
-// The date picker: opens on today, and "Importa" writes the chosen day as
-// "dd/mm/yyyy" into the project editor's field named by the caller tag,
-// compared exactly as written.
+// The date picker: opens on today, and "Importa" gives the chosen day back
+// to the project editor, which writes it as "dd/mm/yyyy" into its field
+// named by the caller tag, compared exactly as written.
 
 #include "shell/Calendario.h"
 #include "common/FormatSettings.h"
-#include "app/HandOvers.h"
-#include "shell/Globals.h"
 #include "projects/Referti.h"
 #include "support/Fakes.h"
 
@@ -16,24 +14,21 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <functional>
 
 class tst_Calendario : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // The dialog reaches the editors through the wiring's hand-overs.
-    void initTestCase() { app::connectHandOvers(); }
     void init()
     {
         editor = new TfrmReferti;
-        frmReferti = editor;
         editor->txtDataInizio->setText(QStringLiteral("01/01/2000"));
         editor->txtDataScade->setText(QStringLiteral("31/12/2000"));
     }
     void cleanup()
     {
-        frmReferti = nullptr;
         delete editor;
         editor = nullptr;
         FormatSettings::setDateSeparator(QLatin1Char('/'));
@@ -102,12 +97,11 @@ private slots:
         QFETCH(QString, inizio);
         QFETCH(QString, scade);
         FormatSettings::setDateSeparator(separator);
-        TfrmCalendario d(editor);
-        d.lblMemory->setText(tag);
-        d.calAppuntamenti->setSelectedDate(chosen);
-        d.show();
-        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
-        QVERIFY(!d.isVisible());
+        const bool closed = throughEditor(tag, [&](TfrmCalendario *d) {
+            d->calAppuntamenti->setSelectedDate(chosen);
+            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+        });
+        QVERIFY(closed);
         QCOMPARE(editor->txtDataInizio->text(), inizio);
         QCOMPARE(editor->txtDataScade->text(), scade);
     }
@@ -116,14 +110,17 @@ private slots:
     void importaTakesTheDayPicked()
     {
         FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(9, 0)));
-        TfrmCalendario d(editor);
-        d.lblMemory->setText(QStringLiteral("referti_datainizio"));
-        d.show();
-        QWidget *days = d.focusWidget();
-        QVERIFY(days);
-        QTest::keyClick(days, Qt::Key_Right);
-        QTest::keyClick(days, Qt::Key_Down);
-        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
+        bool focused = false;
+        throughEditor(QStringLiteral("referti_datainizio"), [&](TfrmCalendario *d) {
+            QWidget *days = d->focusWidget();
+            focused = days != nullptr;
+            if (!days)
+                return;
+            QTest::keyClick(days, Qt::Key_Right);
+            QTest::keyClick(days, Qt::Key_Down);
+            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+        });
+        QVERIFY(focused);
         QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("15/03/2014"));
     }
 
@@ -148,38 +145,42 @@ private slots:
         QFETCH(QString, pages);
         QFETCH(QString, imported);
         FixedClock clock(QDateTime(today, QTime(9, 0)));
-        TfrmCalendario d(editor);
-        d.lblMemory->setText(QStringLiteral("referti_datascade"));
-        d.show();
-        auto *next = d.calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
-        auto *previous = d.calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
-        QVERIFY(next && previous);
-        for (const QChar page : pages) {
-            if (page == QLatin1Char('n'))
-                QTest::mouseClick(next, Qt::LeftButton);
-            else if (page == QLatin1Char('p'))
-                QTest::mouseClick(previous, Qt::LeftButton);
-            else if (page == QLatin1Char('N'))
-                d.calAppuntamenti->showNextYear();
-            else
-                d.calAppuntamenti->showPreviousYear();
-        }
-        const QDate selected = d.calAppuntamenti->selectedDate();
-        QCOMPARE(selected.year(), d.calAppuntamenti->yearShown());
-        QCOMPARE(selected.month(), d.calAppuntamenti->monthShown());
-        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
-        QVERIFY(!d.isVisible());
+        QDate selected;
+        int yearShown = 0, monthShown = 0;
+        const bool closed = throughEditor(QStringLiteral("referti_datascade"), [&](TfrmCalendario *d) {
+            auto *next = d->calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+            auto *previous = d->calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+            if (!next || !previous)
+                return;
+            for (const QChar page : pages) {
+                if (page == QLatin1Char('n'))
+                    QTest::mouseClick(next, Qt::LeftButton);
+                else if (page == QLatin1Char('p'))
+                    QTest::mouseClick(previous, Qt::LeftButton);
+                else if (page == QLatin1Char('N'))
+                    d->calAppuntamenti->showNextYear();
+                else
+                    d->calAppuntamenti->showPreviousYear();
+            }
+            selected = d->calAppuntamenti->selectedDate();
+            yearShown = d->calAppuntamenti->yearShown();
+            monthShown = d->calAppuntamenti->monthShown();
+            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+        });
+        QVERIFY(selected.isValid());
+        QCOMPARE(selected.year(), yearShown);
+        QCOMPARE(selected.month(), monthShown);
+        QVERIFY(closed);
         QCOMPARE(editor->txtDataScade->text(), imported);
     }
 
     void annullaLeavesTheFields()
     {
-        TfrmCalendario d(editor);
-        d.lblMemory->setText(QStringLiteral("referti_datainizio"));
-        d.calAppuntamenti->setSelectedDate(QDate(2020, 5, 5));
-        d.show();
-        QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
-        QVERIFY(!d.isVisible());
+        const bool closed = throughEditor(QStringLiteral("referti_datainizio"), [](TfrmCalendario *d) {
+            d->calAppuntamenti->setSelectedDate(QDate(2020, 5, 5));
+            QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
+        });
+        QVERIFY(closed);
         QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("01/01/2000"));
         QCOMPARE(editor->txtDataScade->text(), QStringLiteral("31/12/2000"));
     }
@@ -241,17 +242,33 @@ private slots:
     {
         QFETCH(QString, tag);
         TfrmCalendario d;
-        d.lblMemory->setText(tag);
+        d.setCallerTag(tag);
         d.show();
         QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
         QVERIFY(d.isVisible());
-        QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("01/01/2000"));
-        QCOMPARE(editor->txtDataScade->text(), QStringLiteral("31/12/2000"));
+        QCOMPARE(d.result(), int(QDialog::Rejected));
         QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
         QVERIFY(!d.isVisible());
     }
 
 private:
+    // Opens the calendar from the editor's date field of `tag` as a key does,
+    // lets `act` work it, and says whether it was closed when `act` ended.
+    bool throughEditor(const QString &tag, const std::function<void(TfrmCalendario *)> &act)
+    {
+        FakeModal modal;
+        bool closed = false;
+        modal.on(QStringLiteral("TfrmCalendario"), [&](QDialog *dialog) {
+            auto *d = qobject_cast<TfrmCalendario *>(dialog);
+            QCOMPARE(d->lblMemory->text(), tag);
+            act(d);
+            closed = !d->isVisible();
+        });
+        QLineEdit *field = tag == QStringLiteral("referti_datainizio") ? editor->txtDataInizio : editor->txtDataScade;
+        QTest::keyClick(field, Qt::Key_A);
+        return closed;
+    }
+
     TfrmReferti *editor = nullptr;
 };
 

@@ -26,6 +26,7 @@
 #include "workers/Iban.h"
 #include "workers/Istruttori.h"
 #include "workers/PartitaIVA.h"
+#include "workers/WorkerSheet.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -431,6 +432,45 @@ private slots:
         // A window never shown nor used goes without ever building.
         QCOMPARE(unused->txtPasswordOld, nullptr);
         unused.reset();
+    }
+    // What other windows hand to a main window not shown yet goes through
+    // its methods, which build it first: the values are there at once and
+    // still there after the first show.
+    void aHandOverReachesAWindowNeverShown()
+    {
+        TempProgramFolder folder;
+        FakeMessages messages;
+        std::unique_ptr<TfrmReferti> projects;
+        std::unique_ptr<TfrmIstruttori> workers;
+        {
+            const kit::BuildContentsOnFirstUse later;
+            projects = std::make_unique<TfrmReferti>();
+            workers = std::make_unique<TfrmIstruttori>();
+        }
+        const QString path = folder.file(QStringLiteral("2014.prg"));
+        projects->setArchive(QLatin1Char(' ') + path, QStringLiteral("2014"));
+        projects->setPersonInCharge(QStringLiteral("Rossi Mario"), QStringLiteral("055 123456"));
+        QCOMPARE(projects->archivePath(), path);
+        const QStringList sheet = projects->sheetValues();
+        QCOMPARE(sheet.size(), 24);
+        QCOMPARE(sheet.mid(8, 2), (QStringList{"Rossi Mario", "055 123456"}));
+
+        WorkerRecord worker;
+        worker.set(WorkerRecord::Surname, QStringLiteral("Bianchi"));
+        worker.set(WorkerRecord::GivenName, QStringLiteral("Anna"));
+        workers->showWorker(worker, 7);
+        const QStringList workerSheet = workers->sheetValues();
+        QCOMPARE(workerSheet.size(), WorkerSheetRowCount);
+        QCOMPARE(workerSheet.first(), QStringLiteral("Bianchi Anna"));
+        auto *position = workers->findChild<QLabel *>(QStringLiteral("lblPosizione"));
+        QVERIFY(position);
+        QCOMPARE(position->text(), QStringLiteral("7"));
+
+        projects->show();
+        QVERIFY(QTest::qWaitForWindowExposed(projects.get()));
+        QCOMPARE(projects->archivePath(), path);
+        QCOMPARE(projects->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno 2014"));
+        projects->hide();
     }
     void windowBordersAndPlaces_data()
     {

@@ -292,6 +292,11 @@ private slots:
         frmAvvio = new TfrmAvvio;
         editor = new TfrmIstruttori;
         frmIstruttori = editor;
+        // The workers tile as the wiring connects it.
+        connect(frmAvvio, &TfrmAvvio::workerEditorWanted, editor, [this]() {
+            editor->show();
+            frmAvvio->hide();
+        });
     }
 
     void cleanup()

@@ -149,7 +149,7 @@ private slots:
         editor->lblPosizione->setText(QStringLiteral("POSIZIONE"));
         editor->lblFile01->setText(QStringLiteral("ALLEGATO"));
 
-        const PreparedReport sheet = prepareWorkerSheet(*editor);
+        const PreparedReport sheet = prepareWorkerSheet(editor->sheetValues());
         QCOMPARE(sheet.pages.size(), 1);
         QCOMPARE(sheet.layout.orientation(), QPageLayout::Portrait);
         const PreparedPage &page = sheet.pages.first();
@@ -189,7 +189,7 @@ private slots:
         setControl("txtProvNasc", province);
         setControl("txtComuneRes", town);
         setControl("txtProvRes", province);
-        const PreparedPage page = prepareWorkerSheet(*editor).pages.first();
+        const PreparedPage page = prepareWorkerSheet(editor->sheetValues()).pages.first();
         QCOMPARE(page.object("txtComuneNasc")->text, shown);
         QCOMPARE(page.object("txtComuneRes")->text, shown);
         // Nobody's name: a single blank.
@@ -204,7 +204,7 @@ private slots:
         clearAll();
         const QString note = QString(250, QLatin1Char('W'));
         setControl("txtNote", note);
-        const PreparedReport sheet = prepareWorkerSheet(*editor);
+        const PreparedReport sheet = prepareWorkerSheet(editor->sheetValues());
         QCOMPARE(sheet.pages.size(), 1);
         const ReportObject *memo = sheet.pages.first().object("txtNote");
         QCOMPARE(memo->text, note);
@@ -250,7 +250,7 @@ private slots:
         const auto render = [&](const QString &text) {
             clearAll();
             setControl("txtNote", text);
-            const PreparedReport sheet = prepareWorkerSheet(*editor);
+            const PreparedReport sheet = prepareWorkerSheet(editor->sheetValues());
             QImage image(2100, 2970, QImage::Format_RGB32);  // 10 pixels per mm
             image.fill(Qt::white);
             QPainter painter(&image);
@@ -280,7 +280,7 @@ private slots:
                 text += i % 40 == 39 ? QLatin1Char('\n') : QLatin1Char('x');
             setControl(c.first, text);
         }
-        const PreparedReport sheet = prepareWorkerSheet(*editor);
+        const PreparedReport sheet = prepareWorkerSheet(editor->sheetValues());
         QCOMPARE(sheet.pages.size(), 1);
         QCOMPARE(sheet.pages.first().objects.size(), WorkerSheetTemplate().pageObjects.size());
     }
@@ -289,7 +289,7 @@ private slots:
     {
         FixedClock clock(When);
         editor->txtNote->setText(QStringLiteral("[DATE] [TIME]"));  // the worker's own text
-        const PreparedPage page = prepareWorkerSheet(*editor).pages.first();
+        const PreparedPage page = prepareWorkerSheet(editor->sheetValues()).pages.first();
         QCOMPARE(page.object("txtCalce")->text, QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 09:30:15"));
         QCOMPARE(page.object("txtNote")->text, QStringLiteral("[DATE] [TIME]"));
     }
