@@ -57,7 +57,7 @@ void FillResultList(benchmark::State &state)
 {
     const QStringList lines = renewalLikeLines(int(state.range(0)));
     QWidget window;
-    kit::ResultListBox *list = kit::addResultList(&window, QRect(0, 0, 801, 273));
+    auto *list = kit::addResultList(&window, QRect(0, 0, 801, 273));
     for (auto _ : state) {
         kit::fillResultList(list, lines);
         benchmark::DoNotOptimize(list->count());
