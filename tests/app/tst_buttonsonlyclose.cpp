@@ -8,6 +8,7 @@
 #include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/ExpIstruttori.h"
 
@@ -52,7 +53,7 @@ private slots:
         opener = std::make_unique<FakeOpener>();
         editor = new TfrmReferti;
         frmReferti = editor;
-        editor->lblFile->setText(folder->file(QStringLiteral("2014.prg")));
+        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
     }
 
     void cleanup()

@@ -8,6 +8,7 @@
 #include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/Istruttori.h"
 
@@ -110,22 +111,22 @@ private slots:
 
         projects = new TfrmReferti;
         frmReferti = projects;
-        projects->lblFile->setText(folder->file(QStringLiteral("2014.prg")));
+        ctl<QLabel>(projects, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
         activate(projects);
-        typeAndLeave(projects->txtCostoPrev, projects->txtNome, typed);
-        QCOMPARE(projects->txtCostoPrev->text(), left);
+        typeAndLeave(ctl<QLineEdit>(projects, "txtCostoPrev"), ctl<QLineEdit>(projects, "txtNome"), typed);
+        QCOMPARE(ctl<QLineEdit>(projects, "txtCostoPrev")->text(), left);
         projects->btnCosti_AClick();
-        typeAndLeave(projects->txtTotCosti, projects->txtNome, typed);
-        QCOMPARE(projects->txtTotCosti->text(), left);
+        typeAndLeave(ctl<QLineEdit>(projects, "txtTotCosti"), ctl<QLineEdit>(projects, "txtNome"), typed);
+        QCOMPARE(ctl<QLineEdit>(projects, "txtTotCosti")->text(), left);
         projects->hide();
 
         workers = new TfrmIstruttori;
         frmIstruttori = workers;
         activate(workers);
-        typeAndLeave(workers->txtTotale, workers->txtCognome, typed);
-        QCOMPARE(workers->txtTotale->text(), left);
-        typeAndLeave(workers->txtRata, workers->txtCognome, typed);
-        QCOMPARE(workers->txtRata->text(), left);
+        typeAndLeave(ctl<QLineEdit>(workers, "txtTotale"), ctl<QLineEdit>(workers, "txtCognome"), typed);
+        QCOMPARE(ctl<QLineEdit>(workers, "txtTotale")->text(), left);
+        typeAndLeave(ctl<QLineEdit>(workers, "txtRata"), ctl<QLineEdit>(workers, "txtCognome"), typed);
+        QCOMPARE(ctl<QLineEdit>(workers, "txtRata")->text(), left);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "shell/Password.h"
 #include "shell/Splash.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
@@ -175,11 +176,11 @@ private slots:
         QVERIFY(!frmPassword->isVisible());
         frmCambiaPassword->close();
         QVERIFY(frmPassword->isVisible());
-        frmPassword->txtPassword->setText(QStringLiteral("digitata"));
+        ctl<QLineEdit>(frmPassword, "txtPassword")->setText(QStringLiteral("digitata"));
         loggedIn();
         strayClose(frmCambiaPassword);
         QVERIFY(!frmPassword->isVisible());
-        QCOMPARE(frmPassword->txtPassword->text(), QStringLiteral("digitata"));
+        QCOMPARE(ctl<QLineEdit>(frmPassword, "txtPassword")->text(), QStringLiteral("digitata"));
     }
 };
 

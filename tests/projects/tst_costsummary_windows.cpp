@@ -15,6 +15,7 @@
 #include "shell/Guida.h"
 #include "shell/Password.h"
 #include "shell/ResultListKit.h"
+#include "support/Controls.h"
 #include "support/Readers.h"
 
 #include <QAbstractButton>
@@ -89,8 +90,8 @@ class TestCostSummaryWindows : public QObject
     void setInterval(const QString &startDay, const QString &startMonth, const QString &endDay,
                      const QString &endMonth)
     {
-        for (auto [combo, item] : {std::pair{w->txtGiornoInizio, startDay}, std::pair{w->txtMeseInizio, startMonth},
-                                   std::pair{w->txtGiornoFine, endDay}, std::pair{w->txtMeseFine, endMonth}}) {
+        for (auto [combo, item] : {std::pair{ctl<QComboBox>(w, "txtGiornoInizio"), startDay}, std::pair{ctl<QComboBox>(w, "txtMeseInizio"), startMonth},
+                                   std::pair{ctl<QComboBox>(w, "txtGiornoFine"), endDay}, std::pair{ctl<QComboBox>(w, "txtMeseFine"), endMonth}}) {
             if (item.isEmpty())
                 combo->setCurrentIndex(-1), combo->clearEditText();
             else
@@ -99,21 +100,21 @@ class TestCostSummaryWindows : public QObject
     }
     void setYear(const QString &year)
     {
-        w->txtAnno->setFocus();
-        w->txtAnno->clear();
-        QTest::keyClicks(w->txtAnno, year);
+        ctl<QLineEdit>(w, "txtAnno")->setFocus();
+        ctl<QLineEdit>(w, "txtAnno")->clear();
+        QTest::keyClicks(ctl<QLineEdit>(w, "txtAnno"), year);
     }
     // The view button pressed with the mouse; true when the result window opened.
     bool view()
     {
         const int before = s->modal.shown.size();
-        QTest::mouseClick(w->btnVisualizza, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "btnVisualizza"), Qt::LeftButton);
         return s->modal.shown.size() > before;
     }
     Shown viewSummary(const QString &scope, const QString &from, const QString &fromMonth, const QString &to,
                       const QString &toMonth)
     {
-        w->txtTipologia->setText(scope);
+        ctl<QLineEdit>(w, "txtTipologia")->setText(scope);
         setInterval(from, fromMonth, to, toMonth);
         shown = Shown();
         if (!view())
@@ -132,21 +133,21 @@ private slots:
             auto *r = qobject_cast<TfrmRiepPagamenti *>(dialog);
             // What the window says once it is on the screen.
             QCoreApplication::processEvents();
-            shown.lines = kit::resultLines(r->lstRecords);
-            shown.total = r->lblTotCosti->text();
-            shown.interval = r->lblIntervallo->text();
-            shown.scope = r->titTipologia->text();
-            shown.conta = r->lblConta->text();
-            shown.focusOnFind = QApplication::focusWidget() == r->txtTrova || r->txtTrova->hasFocus()
-                || r->focusWidget() == r->txtTrova;
-            shown.waitingNotice = w->lblAttendere->isVisible();
+            shown.lines = kit::resultLines(ctl<kit::ResultListBox>(r, "lstRecords"));
+            shown.total = ctl<QLabel>(r, "lblTotCosti")->text();
+            shown.interval = ctl<QLabel>(r, "lblIntervallo")->text();
+            shown.scope = ctl<QLabel>(r, "titTipologia")->text();
+            shown.conta = ctl<QLabel>(r, "lblConta")->text();
+            shown.focusOnFind = QApplication::focusWidget() == ctl<QLineEdit>(r, "txtTrova") || ctl<QLineEdit>(r, "txtTrova")->hasFocus()
+                || r->focusWidget() == ctl<QLineEdit>(r, "txtTrova");
+            shown.waitingNotice = ctl<QLabel>(w, "lblAttendere")->isVisible();
             shown.messages = s->messages.count();
             if (inResult)
                 inResult(r);
         });
         frmPassword->hide();
         frmAvvio->show();
-        QTest::mouseClick(frmAvvio->imgRiepilogo, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgRiepilogo"), Qt::LeftButton);
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
@@ -164,37 +165,37 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(!frmAvvio->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral(" Corvalume - Riepilogo costi"));
-        QCOMPARE(w->txtAnno->text(), QStringLiteral("2014"));
-        QCOMPARE(w->lblAnnoInizio->text(), QStringLiteral("2014"));
-        QCOMPARE(w->lblAnnoFine->text(), QStringLiteral("2014"));
-        QCOMPARE(QApplication::focusWidget(), w->txtTipologia);
-        QVERIFY(w->effTipologia->isVisible());
-        QVERIFY(!w->lblAttendere->isVisible());
-        QVERIFY(!w->lblFile->isVisible() && !w->lblDataInizio->isVisible() && !w->lblDataFine->isVisible());
-        QCOMPARE(w->txtGiornoInizio->count(), 31);
-        QCOMPARE(w->txtGiornoInizio->itemText(0), QStringLiteral("01"));
-        QCOMPARE(w->txtMeseFine->itemText(11), QStringLiteral("Dicembre"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtAnno")->text(), QStringLiteral("2014"));
+        QCOMPARE(ctl<QLabel>(w, "lblAnnoInizio")->text(), QStringLiteral("2014"));
+        QCOMPARE(ctl<QLabel>(w, "lblAnnoFine")->text(), QStringLiteral("2014"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(w, "txtTipologia"));
+        QVERIFY(ctl<QFrame>(w, "effTipologia")->isVisible());
+        QVERIFY(!ctl<QLabel>(w, "lblAttendere")->isVisible());
+        QVERIFY(!ctl<QLabel>(w, "lblFile")->isVisible() && !ctl<QLabel>(w, "lblDataInizio")->isVisible() && !ctl<QLabel>(w, "lblDataFine")->isVisible());
+        QCOMPARE(ctl<QComboBox>(w, "txtGiornoInizio")->count(), 31);
+        QCOMPARE(ctl<QComboBox>(w, "txtGiornoInizio")->itemText(0), QStringLiteral("01"));
+        QCOMPARE(ctl<QComboBox>(w, "txtMeseFine")->itemText(11), QStringLiteral("Dicembre"));
 
         // What was left behind goes, except the last view's hidden labels.
-        w->txtTipologia->setText(QStringLiteral("Sport"));
+        ctl<QLineEdit>(w, "txtTipologia")->setText(QStringLiteral("Sport"));
         setInterval(QStringLiteral("05"), QStringLiteral("Marzo"), QStringLiteral("09"), QStringLiteral("Aprile"));
         setYear(QStringLiteral("2013"));
-        QCOMPARE(w->lblAnnoInizio->text(), QStringLiteral("2013"));
-        w->lblDataInizio->setText(QStringLiteral("05/03/2013"));
-        QTest::mouseClick(w->btnEsci, Qt::LeftButton);
+        QCOMPARE(ctl<QLabel>(w, "lblAnnoInizio")->text(), QStringLiteral("2013"));
+        ctl<QLabel>(w, "lblDataInizio")->setText(QStringLiteral("05/03/2013"));
+        QTest::mouseClick(ctl<QPushButton>(w, "btnEsci"), Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QVERIFY(frmAvvio->isVisible());
 
-        QTest::mouseClick(frmAvvio->btnRiepilogo, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "btnRiepilogo"), Qt::LeftButton);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->txtAnno->text(), QStringLiteral("2014"));
-        QCOMPARE(w->lblAnnoFine->text(), QStringLiteral("2014"));
-        QCOMPARE(w->txtTipologia->text(), QString());
-        for (QComboBox *c : {w->txtGiornoInizio, w->txtMeseInizio, w->txtGiornoFine, w->txtMeseFine}) {
+        QCOMPARE(ctl<QLineEdit>(w, "txtAnno")->text(), QStringLiteral("2014"));
+        QCOMPARE(ctl<QLabel>(w, "lblAnnoFine")->text(), QStringLiteral("2014"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtTipologia")->text(), QString());
+        for (QComboBox *c : {ctl<QComboBox>(w, "txtGiornoInizio"), ctl<QComboBox>(w, "txtMeseInizio"), ctl<QComboBox>(w, "txtGiornoFine"), ctl<QComboBox>(w, "txtMeseFine")}) {
             QCOMPARE(c->currentText(), QString());
             QCOMPARE(c->currentIndex(), -1);
         }
-        QCOMPARE(w->lblDataInizio->text(), QStringLiteral("05/03/2013"));
+        QCOMPARE(ctl<QLabel>(w, "lblDataInizio")->text(), QStringLiteral("05/03/2013"));
 
         // Closed through the title bar it goes back to the start screen too.
         w->close();
@@ -204,51 +205,51 @@ private slots:
     void keysAndTheReturnChain()
     {
         // Only digits go into the year, and the labels follow each key.
-        w->txtAnno->setFocus();
-        w->txtAnno->clear();
-        QTest::keyClicks(w->txtAnno, QStringLiteral("2a0-1 6"));
-        QCOMPARE(w->txtAnno->text(), QStringLiteral("2016"));
-        QCOMPARE(w->lblAnnoInizio->text(), QStringLiteral("2016"));
-        QCOMPARE(w->lblAnnoFine->text(), QStringLiteral("2016"));
+        ctl<QLineEdit>(w, "txtAnno")->setFocus();
+        ctl<QLineEdit>(w, "txtAnno")->clear();
+        QTest::keyClicks(ctl<QLineEdit>(w, "txtAnno"), QStringLiteral("2a0-1 6"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtAnno")->text(), QStringLiteral("2016"));
+        QCOMPARE(ctl<QLabel>(w, "lblAnnoInizio")->text(), QStringLiteral("2016"));
+        QCOMPARE(ctl<QLabel>(w, "lblAnnoFine")->text(), QStringLiteral("2016"));
 
         // Nothing can be typed into the day and month fields.
-        for (QComboBox *c : {w->txtGiornoInizio, w->txtMeseInizio, w->txtGiornoFine, w->txtMeseFine}) {
+        for (QComboBox *c : {ctl<QComboBox>(w, "txtGiornoInizio"), ctl<QComboBox>(w, "txtMeseInizio"), ctl<QComboBox>(w, "txtGiornoFine"), ctl<QComboBox>(w, "txtMeseFine")}) {
             c->setFocus();
             QTest::keyClicks(c, QStringLiteral("12ma"));
             QTest::keyClick(c, Qt::Key_Backspace);
             QTest::keyClick(c, Qt::Key_Down);
             QCOMPARE(c->currentText(), QString());
         }
-        choose(w->txtMeseInizio, QStringLiteral("Marzo"));
-        w->txtMeseInizio->setFocus();
-        QTest::keyClick(w->txtMeseInizio, Qt::Key_Delete);
-        QTest::keyClick(w->txtMeseInizio, Qt::Key_Backspace);
-        QCOMPARE(w->txtMeseInizio->currentText(), QStringLiteral("Marzo"));
+        choose(ctl<QComboBox>(w, "txtMeseInizio"), QStringLiteral("Marzo"));
+        ctl<QComboBox>(w, "txtMeseInizio")->setFocus();
+        QTest::keyClick(ctl<QComboBox>(w, "txtMeseInizio"), Qt::Key_Delete);
+        QTest::keyClick(ctl<QComboBox>(w, "txtMeseInizio"), Qt::Key_Backspace);
+        QCOMPARE(ctl<QComboBox>(w, "txtMeseInizio")->currentText(), QStringLiteral("Marzo"));
 
         // The list itself still opens from the keyboard.
-        w->txtGiornoFine->setFocus();
-        QTest::keyClick(w->txtGiornoFine, Qt::Key_F4);
-        QTRY_VERIFY(w->txtGiornoFine->view()->isVisible());
+        ctl<QComboBox>(w, "txtGiornoFine")->setFocus();
+        QTest::keyClick(ctl<QComboBox>(w, "txtGiornoFine"), Qt::Key_F4);
+        QTRY_VERIFY(ctl<QComboBox>(w, "txtGiornoFine")->view()->isVisible());
         // Dropping the list down does not leave the field: its frame stays.
-        QVERIFY(w->effGiornoFine->isVisible());
-        w->txtGiornoFine->hidePopup();
-        QVERIFY(w->effGiornoFine->isVisible());
+        QVERIFY(ctl<QFrame>(w, "effGiornoFine")->isVisible());
+        ctl<QComboBox>(w, "txtGiornoFine")->hidePopup();
+        QVERIFY(ctl<QFrame>(w, "effGiornoFine")->isVisible());
 
-        const QList<QWidget *> chain = {w->txtAnno,      w->txtTipologia, w->txtGiornoInizio, w->txtMeseInizio,
-                                        w->txtGiornoFine, w->txtMeseFine,  w->btnVisualizza};
-        w->txtAnno->setFocus();
+        const QList<QWidget *> chain = {ctl<QLineEdit>(w, "txtAnno"),      ctl<QLineEdit>(w, "txtTipologia"), ctl<QComboBox>(w, "txtGiornoInizio"), ctl<QComboBox>(w, "txtMeseInizio"),
+                                        ctl<QComboBox>(w, "txtGiornoFine"), ctl<QComboBox>(w, "txtMeseFine"),  ctl<QPushButton>(w, "btnVisualizza")};
+        ctl<QLineEdit>(w, "txtAnno")->setFocus();
         for (int i = 0; i + 1 < chain.size(); ++i) {
             QCOMPARE(QApplication::focusWidget(), chain.at(i));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(QApplication::focusWidget(), w->btnVisualizza);
+        QCOMPARE(QApplication::focusWidget(), ctl<QPushButton>(w, "btnVisualizza"));
         QCOMPARE(s->messages.count(), 0);
         QVERIFY(s->modal.shown.isEmpty());
         // Exactly one focus frame at a time.
-        QVERIFY(!w->effMeseFine->isVisible());
-        w->txtMeseFine->setFocus();
-        QVERIFY(w->effMeseFine->isVisible());
-        QVERIFY(!w->effAnno->isVisible() && !w->effGiornoFine->isVisible());
+        QVERIFY(!ctl<QFrame>(w, "effMeseFine")->isVisible());
+        ctl<QComboBox>(w, "txtMeseFine")->setFocus();
+        QVERIFY(ctl<QFrame>(w, "effMeseFine")->isVisible());
+        QVERIFY(!ctl<QFrame>(w, "effAnno")->isVisible() && !ctl<QFrame>(w, "effGiornoFine")->isVisible());
     }
 
     void leavingADayOrMonthKeepsOnlyListItems_data()
@@ -270,10 +271,10 @@ private slots:
         QFETCH(bool, month);
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
-        QComboBox *field = month ? w->txtMeseFine : w->txtGiornoInizio;
+        QComboBox *field = month ? ctl<QComboBox>(w, "txtMeseFine") : ctl<QComboBox>(w, "txtGiornoInizio");
         field->setFocus();
         field->lineEdit()->setText(pasted);  // as a paste from the context menu
-        w->txtAnno->setFocus();
+        ctl<QLineEdit>(w, "txtAnno")->setFocus();
         QCOMPARE(field->currentText(), kept);
     }
 
@@ -327,10 +328,10 @@ private slots:
         QFETCH(QString, focus);
         setYear(year);
         setInterval(interval.at(0), interval.at(1), interval.at(2), interval.at(3));
-        w->lblFile->setText(QStringLiteral("prima"));
-        w->txtTipologia->setFocus();
+        ctl<QLabel>(w, "lblFile")->setText(QStringLiteral("prima"));
+        ctl<QLineEdit>(w, "txtTipologia")->setFocus();
         bool noticeWhileBoxOpen = false;
-        s->messages.onShow = [&](const RecordedMessage &) { noticeWhileBoxOpen = w->lblAttendere->isVisible(); };
+        s->messages.onShow = [&](const RecordedMessage &) { noticeWhileBoxOpen = ctl<QLabel>(w, "lblAttendere")->isVisible(); };
 
         QVERIFY(!view());
         QCOMPARE(s->messages.count(), 1);
@@ -338,12 +339,12 @@ private slots:
         QCOMPARE(s->messages.last().text, message);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QVERIFY(noticeWhileBoxOpen);
-        QVERIFY(!w->lblAttendere->isVisible());
-        QCOMPARE(w->lblFile->text(), QStringLiteral("prima"));
+        QVERIFY(!ctl<QLabel>(w, "lblAttendere")->isVisible());
+        QCOMPARE(ctl<QLabel>(w, "lblFile")->text(), QStringLiteral("prima"));
         QVERIFY(!QFileInfo::exists(s->folder.file(year + QStringLiteral(".prg"))));
         // The fields stay as they were set.
-        QCOMPARE(w->txtGiornoInizio->currentText(), interval.at(0));
-        QCOMPARE(w->txtMeseFine->currentText(), interval.at(3));
+        QCOMPARE(ctl<QComboBox>(w, "txtGiornoInizio")->currentText(), interval.at(0));
+        QCOMPARE(ctl<QComboBox>(w, "txtMeseFine")->currentText(), interval.at(3));
     }
 
     // The waiting notice goes up with a mouse button, any of them, and not
@@ -360,18 +361,18 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         setYear(QStringLiteral("201"));
         bool notice = true;
-        s->messages.onShow = [&](const RecordedMessage &) { notice = w->lblAttendere->isVisible(); };
-        w->btnVisualizza->setFocus();
-        QTest::keyClick(w->btnVisualizza, Qt::Key_Space);
+        s->messages.onShow = [&](const RecordedMessage &) { notice = ctl<QLabel>(w, "lblAttendere")->isVisible(); };
+        ctl<QPushButton>(w, "btnVisualizza")->setFocus();
+        QTest::keyClick(ctl<QPushButton>(w, "btnVisualizza"), Qt::Key_Space);
         QCOMPARE(s->messages.count(), 1);
         QVERIFY(!notice);
-        QTest::mousePress(w->btnVisualizza, button);
-        QVERIFY(w->lblAttendere->isVisible());
-        QTest::mouseRelease(w->btnVisualizza, button);
+        QTest::mousePress(ctl<QPushButton>(w, "btnVisualizza"), button);
+        QVERIFY(ctl<QLabel>(w, "lblAttendere")->isVisible());
+        QTest::mouseRelease(ctl<QPushButton>(w, "btnVisualizza"), button);
         const bool clicked = button == Qt::LeftButton;
         QCOMPARE(s->messages.count(), clicked ? 2 : 1);
         QCOMPARE(notice, clicked);
-        QCOMPARE(w->lblAttendere->isVisible(), !clicked);
+        QCOMPARE(ctl<QLabel>(w, "lblAttendere")->isVisible(), !clicked);
     }
 
     void aValidViewOpensTheSummary_data()
@@ -397,9 +398,9 @@ private slots:
         const QString path = s->folder.file(year + QStringLiteral(".prg"));
         const Shown r = viewSummary(QString(), interval.at(0), interval.at(1), interval.at(2), interval.at(3));
         QCOMPARE(s->modal.shown, QStringList{QStringLiteral("TfrmRiepPagamenti")});
-        QCOMPARE(w->lblDataInizio->text(), from);
-        QCOMPARE(w->lblDataFine->text(), to);
-        QCOMPARE(w->lblFile->text(), path);
+        QCOMPARE(ctl<QLabel>(w, "lblDataInizio")->text(), from);
+        QCOMPARE(ctl<QLabel>(w, "lblDataFine")->text(), to);
+        QCOMPARE(ctl<QLabel>(w, "lblFile")->text(), path);
         // A year without archive: an empty summary, and the archive now exists, empty.
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(QFileInfo(path).size(), 0);
@@ -412,7 +413,7 @@ private slots:
         QCOMPARE(r.messages, 0);
         // The notice stays up while the summary is open, and goes with it.
         QVERIFY(r.waitingNotice);
-        QVERIFY(!w->lblAttendere->isVisible());
+        QVERIFY(!ctl<QLabel>(w, "lblAttendere")->isVisible());
         QVERIFY(w->isVisible());
     }
 
@@ -430,7 +431,7 @@ private slots:
         QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: il riepilogo non comprende una o più schede "
                                                          "dell'elenco la cui data di inizio non è stato possibile "
                                                          "leggere."));
-        QCOMPARE(w->lblDataInizio->text(), QStringLiteral("01.03.2014"));
+        QCOMPARE(ctl<QLabel>(w, "lblDataInizio")->text(), QStringLiteral("01.03.2014"));
         QCOMPARE(r.interval, QStringLiteral("Dal   01.03.2014   al   31.03.2014"));
         QCOMPARE(r.lines.size(), 1);
         QVERIFY(r.lines.first().startsWith(QStringLiteral("Punti")));
@@ -586,14 +587,14 @@ private slots:
         resultlist::LastSearchKey(resultlist::ListKind::CostSummary).clear();
         QStringList selected;
         inResult = [&](TfrmRiepPagamenti *r) {
-            r->txtTrova->setText(QStringLiteral("ROS"));
+            ctl<QLineEdit>(r, "txtTrova")->setText(QStringLiteral("ROS"));
             for (int i = 0; i < 3; ++i) {
-                QTest::mouseClick(r->btnTrova, Qt::LeftButton);
-                selected.append(r->lstRecords->line(r->lstRecords->currentIndex().row()).left(5).trimmed());
+                QTest::mouseClick(ctl<QPushButton>(r, "btnTrova"), Qt::LeftButton);
+                selected.append(ctl<kit::ResultListBox>(r, "lstRecords")->line(ctl<kit::ResultListBox>(r, "lstRecords")->currentIndex().row()).left(5).trimmed());
             }
             // Return in the find box presses no button.
-            r->txtTrova->setFocus();
-            QTest::keyClick(r->txtTrova, Qt::Key_Return);
+            ctl<QLineEdit>(r, "txtTrova")->setFocus();
+            QTest::keyClick(ctl<QLineEdit>(r, "txtTrova"), Qt::Key_Return);
             QVERIFY(r->isVisible());
         };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
@@ -603,9 +604,9 @@ private slots:
         // A new window remembers the key: the first search starts after the first line.
         selected.clear();
         inResult = [&](TfrmRiepPagamenti *r) {
-            r->txtTrova->setText(QStringLiteral("ros"));
-            QTest::mouseClick(r->btnTrova, Qt::LeftButton);
-            selected.append(r->lstRecords->line(r->lstRecords->currentIndex().row()).left(5).trimmed());
+            ctl<QLineEdit>(r, "txtTrova")->setText(QStringLiteral("ros"));
+            QTest::mouseClick(ctl<QPushButton>(r, "btnTrova"), Qt::LeftButton);
+            selected.append(ctl<kit::ResultListBox>(r, "lstRecords")->line(ctl<kit::ResultListBox>(r, "lstRecords")->currentIndex().row()).left(5).trimmed());
         };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(selected, QStringList({"rosso"}));
@@ -616,30 +617,30 @@ private slots:
     // the window goes quietly.
     void deletedWithTheFocusInTheFindBox()
     {
-        w->lblDataInizio->setText(QStringLiteral("01/03/2014"));
-        w->lblDataFine->setText(QStringLiteral("31/03/2014"));
-        w->lblFile->setText(archive());
+        ctl<QLabel>(w, "lblDataInizio")->setText(QStringLiteral("01/03/2014"));
+        ctl<QLabel>(w, "lblDataFine")->setText(QStringLiteral("31/03/2014"));
+        ctl<QLabel>(w, "lblFile")->setText(archive());
         auto *r = new TfrmRiepPagamenti(w);
         r->show();
         QApplication::setActiveWindow(r);
         QVERIFY(QTest::qWaitForWindowActive(r));
-        r->txtTrova->setFocus();
-        QCOMPARE(QApplication::focusWidget(), r->txtTrova);
-        QVERIFY(r->effTrova->isVisible());
+        ctl<QLineEdit>(r, "txtTrova")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(r, "txtTrova"));
+        QVERIFY(ctl<QFrame>(r, "effTrova")->isVisible());
         // Its panel taken down first, as happens when the window goes before
         // the owner is active again: the find box is still the focus widget.
         delete r->findChild<QWidget *>(QStringLiteral("panContainer"));
         delete r;
-        QVERIFY(!w->lblAttendere->isVisible());
+        QVERIFY(!ctl<QLabel>(w, "lblAttendere")->isVisible());
     }
 
     void anEmptySummaryNeitherFindsNorPrints()
     {
         FakePrinting printing;
         inResult = [&](TfrmRiepPagamenti *r) {
-            r->txtTrova->setText(QStringLiteral("x"));
-            QTest::mouseClick(r->btnTrova, Qt::LeftButton);
-            QTest::mouseClick(r->btnStampa, Qt::LeftButton);
+            ctl<QLineEdit>(r, "txtTrova")->setText(QStringLiteral("x"));
+            QTest::mouseClick(ctl<QPushButton>(r, "btnTrova"), Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(r, "btnStampa"), Qt::LeftButton);
         };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(s->messages.count(), 2);
@@ -656,11 +657,11 @@ private slots:
         QString title, text;
         s->modal.on(QStringLiteral("TfrmGuida"), [&](QDialog *dialog) {
             auto *g = qobject_cast<TfrmGuida *>(dialog);
-            title = g->lblTitolo->text();
-            text = g->txtGuida->toPlainText();
+            title = ctl<QLabel>(g, "lblTitolo")->text();
+            text = ctl<QPlainTextEdit>(g, "txtGuida")->toPlainText();
             QCOMPARE(g->parentWidget()->objectName(), QStringLiteral("frmRiepPagamenti"));
         });
-        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(r->imgGuida, Qt::LeftButton); };
+        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(ctl<QAbstractButton>(r, "imgGuida"), Qt::LeftButton); };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(title, QStringLiteral("Applicazione Riepilogo Costi."));
         QCOMPARE(text.count(QStringLiteral("\n\n")), 1);
@@ -696,7 +697,7 @@ private slots:
         printing.answers = {dialogAccepted};
         s->messages.answers = {yes};
         s->messages.prompts = {answer.isNull() ? std::nullopt : std::optional<QString>(answer)};
-        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(r->btnStampa, Qt::LeftButton); };
+        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(ctl<QPushButton>(r, "btnStampa"), Qt::LeftButton); };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.messages.at(0).kind, MessageKind::Confirmation);
@@ -724,7 +725,7 @@ private slots:
             printer.setResolution(300);
         };
         s->messages.prompts = {QStringLiteral("5")};
-        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(r->btnStampa, Qt::LeftButton); };
+        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(ctl<QPushButton>(r, "btnStampa"), Qt::LeftButton); };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(printing.jobs.size(), 2);
         for (const PrintedJob &job : printing.jobs) {
@@ -741,7 +742,7 @@ private slots:
         FakePrinting printing;
         printing.printerFails = true;
         s->messages.prompts = {QStringLiteral("3")};
-        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(r->btnStampa, Qt::LeftButton); };
+        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(ctl<QPushButton>(r, "btnStampa"), Qt::LeftButton); };
         viewSummary(QString(), "01", "Marzo", "31", "Marzo");
         QCOMPARE(printing.requests.size(), 1);
         QCOMPARE(printing.jobs.size(), 0);
@@ -763,7 +764,7 @@ private slots:
         writeArchive(projects);
         FakePrinting printing;
         s->messages.prompts = {QStringLiteral("3")};
-        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(r->btnStampa, Qt::LeftButton); };
+        inResult = [](TfrmRiepPagamenti *r) { QTest::mouseClick(ctl<QPushButton>(r, "btnStampa"), Qt::LeftButton); };
         viewSummary(QStringLiteral("SPORT"), "01", "Marzo", "31", "Marzo");
         QCOMPARE(printing.jobs.size(), 3);
 

@@ -8,6 +8,7 @@
 #include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
 
@@ -61,12 +62,12 @@ class tst_CreaRTF : public QObject
     void fillEditor(const QStringList &values)
     {
         QWidget *controls[] = {
-            editor->txtNome,      editor->txtCodice,    editor->txtAmbito,    editor->txtDescrizione,
-            editor->txtDataInizio, editor->txtDataScade, editor->txtCostoPrev, editor->txtStato,
-            editor->txtResponsabile, editor->txtRecapito, editor->txtObiettivi, editor->txtQuestioni,
-            editor->txtFasi,      editor->txtMembri,    editor->txtTotMembri, editor->txtMateriali,
-            editor->txtTecniche,  editor->txtEspletate, editor->txtSvolgere,  editor->txtCosti,
-            editor->txtEffettuati, editor->txtEffettuare, editor->txtTotCosti, editor->txtAnnotazioni,
+            ctl<QLineEdit>(editor, "txtNome"),      ctl<QLineEdit>(editor, "txtCodice"),    ctl<QLineEdit>(editor, "txtAmbito"),    ctl<QLineEdit>(editor, "txtDescrizione"),
+            ctl<QLineEdit>(editor, "txtDataInizio"), ctl<QLineEdit>(editor, "txtDataScade"), ctl<QLineEdit>(editor, "txtCostoPrev"), ctl<QLineEdit>(editor, "txtStato"),
+            ctl<QLineEdit>(editor, "txtResponsabile"), ctl<QLineEdit>(editor, "txtRecapito"), ctl<QLineEdit>(editor, "txtObiettivi"), ctl<QLineEdit>(editor, "txtQuestioni"),
+            ctl<QPlainTextEdit>(editor, "txtFasi"),      ctl<QPlainTextEdit>(editor, "txtMembri"),    ctl<QLineEdit>(editor, "txtTotMembri"), ctl<QPlainTextEdit>(editor, "txtMateriali"),
+            ctl<QPlainTextEdit>(editor, "txtTecniche"),  ctl<QPlainTextEdit>(editor, "txtEspletate"), ctl<QPlainTextEdit>(editor, "txtSvolgere"),  ctl<QPlainTextEdit>(editor, "txtCosti"),
+            ctl<QPlainTextEdit>(editor, "txtEffettuati"), ctl<QPlainTextEdit>(editor, "txtEffettuare"), ctl<QLineEdit>(editor, "txtTotCosti"), ctl<QPlainTextEdit>(editor, "txtAnnotazioni"),
         };
         for (int i = 0; i < 24; ++i) {
             if (auto *edit = qobject_cast<QLineEdit *>(controls[i]))
@@ -84,11 +85,11 @@ class tst_CreaRTF : public QObject
         modal->on(QStringLiteral("TfrmCreaRTF"), [&](QDialog *d) {
             auto *dialog = static_cast<TfrmCreaRTF *>(d);
             if (!tag.isNull())
-                dialog->lblMemory->setText(tag);
-            dialog->btnStampa->click();
+                ctl<QLabel>(dialog, "lblMemory")->setText(tag);
+            ctl<QPushButton>(dialog, "btnStampa")->click();
             closed = !dialog->isVisible();
         });
-        editor->cmdStampa->click();
+        ctl<QAbstractButton>(editor, "cmdStampa")->click();
         return closed;
     }
 
@@ -103,7 +104,7 @@ private slots:
         modal = std::make_unique<FakeModal>();
         editor = new TfrmReferti;
         frmReferti = editor;
-        editor->lblFile->setText(folder->file(QStringLiteral("2014.prg")));
+        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
     }
 
     void cleanup()
@@ -124,19 +125,19 @@ private slots:
         TfrmCreaRTF dialog(editor);
         QCOMPARE(dialog.windowTitle(), QStringLiteral(" Esporta scheda in RTF"));
         QCOMPARE(dialog.size(), QSize(377, 292));
-        QCOMPARE(dialog.btnAnnulla->text(), QStringLiteral("Annulla"));
-        QCOMPARE(dialog.btnStampa->text(), QStringLiteral("Esporta e stampa"));
-        QCOMPARE(dialog.btnAnnulla->size(), QSize(145, 28));
-        QCOMPARE(dialog.btnStampa->size(), QSize(145, 28));
-        QVERIFY(dialog.lblMemory->isHidden());
+        QCOMPARE(ctl<QPushButton>(&dialog, "btnAnnulla")->text(), QStringLiteral("Annulla"));
+        QCOMPARE(ctl<QPushButton>(&dialog, "btnStampa")->text(), QStringLiteral("Esporta e stampa"));
+        QCOMPARE(ctl<QPushButton>(&dialog, "btnAnnulla")->size(), QSize(145, 28));
+        QCOMPARE(ctl<QPushButton>(&dialog, "btnStampa")->size(), QSize(145, 28));
+        QVERIFY(ctl<QLabel>(&dialog, "lblMemory")->isHidden());
         // The six lines read from the top: 02, 01, 03, then 04, 05, 06.
-        const QList<QLabel *> fromTop{dialog.lblInfo02, dialog.lblInfo01, dialog.lblInfo03,
-                                      dialog.lblInfo04, dialog.lblInfo05, dialog.lblInfo06};
+        const QList<QLabel *> fromTop{ctl<QLabel>(&dialog, "lblInfo02"), ctl<QLabel>(&dialog, "lblInfo01"), ctl<QLabel>(&dialog, "lblInfo03"),
+                                      ctl<QLabel>(&dialog, "lblInfo04"), ctl<QLabel>(&dialog, "lblInfo05"), ctl<QLabel>(&dialog, "lblInfo06")};
         QCOMPARE(fromTop.first()->text(), QStringLiteral("Fare clic sul pulsante in calce"));
         QCOMPARE(fromTop.last()->text(), QStringLiteral("procedere alla stampa su carta."));
         for (int i = 1; i < fromTop.size(); ++i)
             QVERIFY(fromTop.at(i)->y() > fromTop.at(i - 1)->y());
-        QVERIFY(dialog.shpSepara->y() > dialog.lblInfo03->y() && dialog.shpSepara->y() < dialog.lblInfo04->y());
+        QVERIFY(ctl<QFrame>(&dialog, "shpSepara")->y() > ctl<QLabel>(&dialog, "lblInfo03")->y() && ctl<QFrame>(&dialog, "shpSepara")->y() < ctl<QLabel>(&dialog, "lblInfo04")->y());
     }
 
     // A stored record edited on screen and never saved: the sheet shows the
@@ -249,7 +250,7 @@ private slots:
             static_cast<TfrmCreaRTF *>(d)->btnAnnulla->click();
             closed = !d->isVisible();
         });
-        editor->cmdStampa->click();
+        ctl<QAbstractButton>(editor, "cmdStampa")->click();
         QVERIFY(closed);
         QCOMPARE(messages->count(), 0);
         QVERIFY(!QFile::exists(sheet()));

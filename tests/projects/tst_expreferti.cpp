@@ -8,6 +8,7 @@
 #include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
 
@@ -76,7 +77,7 @@ private slots:
         editor = new TfrmReferti;
         frmReferti = editor;
         // The editor keeps the path with blanks around it as the year chooser wrote it.
-        editor->lblFile->setText(QLatin1Char(' ') + archive() + QLatin1Char(' '));
+        ctl<QLabel>(editor, "lblFile")->setText(QLatin1Char(' ') + archive() + QLatin1Char(' '));
     }
 
     void cleanup()
@@ -96,20 +97,20 @@ private slots:
         auto window = openWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral(" Esporta archivio progetti in Microsoft Excel"));
         QCOMPARE(window->size(), QSize(862, 560));
-        QCOMPARE(window->panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
         const QStringList headers{"N.", "Nome progetto", "Codice identificativo", "Ambito", "Descrizione sintetica",
                                   "Data inizio", "Data scadenza", "Costo preventivato", "Stato avanzamento",
                                   "Responsabile", "Recapito preferenziale", "Obiettivi finali",
                                   "Questioni in sospeso", "Totale membri", "Totale versato", "Progetto terminato"};
         const int widths[] = {60, 250, 200, 250, 250, 150, 150, 150, 250, 250, 200, 300, 300, 150, 150, 120};
-        QAbstractItemModel *model = window->grdRecords->model();
+        QAbstractItemModel *model = ctl<ExportGrid>(window, "grdRecords")->model();
         QCOMPARE(model->columnCount(), headers.size());
         for (int c = 0; c < headers.size(); ++c) {
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), headers.at(c));
-            QCOMPARE(window->grdRecords->columnWidth(c), widths[c]);
+            QCOMPARE(ctl<ExportGrid>(window, "grdRecords")->columnWidth(c), widths[c]);
         }
-        QCOMPARE(window->grdRecords->verticalHeader()->defaultSectionSize(), 21);
-        QVERIFY(window->grdRecords->alternatingRowColors());
+        QCOMPARE(ctl<ExportGrid>(window, "grdRecords")->verticalHeader()->defaultSectionSize(), 21);
+        QVERIFY(ctl<ExportGrid>(window, "grdRecords")->alternatingRowColors());
     }
 
     // A missing archive is created empty; the grid keeps its 10 empty rows
@@ -124,7 +125,7 @@ private slots:
             for (int c = 0; c < 16; ++c)
                 QCOMPARE(window->cellText(r, c), QString());
 
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(messages->count(), 2);
         QCOMPARE(messages->messages.at(0).kind, platform::MessageKind::Confirmation);
         QCOMPARE(messages->messages.at(0).text, FirstQuestion);
@@ -161,13 +162,13 @@ private slots:
         QVERIFY(typeIntoCell(*window, 1, 9, QStringLiteral("Ωmega Rossi")));
         QCOMPARE(window->cellText(1, 9), QStringLiteral("Ωmega Rossi"));
 
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(readFile(document()), golden(QStringLiteral("progetti_tre.xls")));
         QCOMPARE(readFile(archive()), threeProjects());
 
         // A second export from the same window writes the same bytes.
         QVERIFY(QFile::remove(document()));
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(readFile(document()), golden(QStringLiteral("progetti_tre.xls")));
     }
 
@@ -177,7 +178,7 @@ private slots:
         QVERIFY(writeFile(archive(), threeProjects()));
         auto window = openWindow();
         QVERIFY(typeIntoCell(*window, 0, 1, QStringLiteral("Nuovo nome"), false));
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QVERIFY(readFile(document()).contains("<td style=\"text-align: left;\" sdnum=\"1040;0;@\">Nuovo nome</td>"));
         QCOMPARE(readFile(archive()), threeProjects());
     }
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(writeFile(document(), "vecchio"));
         auto window = openWindow();
         messages->answers = answers;
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(messages->count(), questions);
         QCOMPARE(readFile(document()) == "vecchio", !written);
         QCOMPARE(readFile(document()) == golden(QStringLiteral("progetti_vuoto.xls")), written);
@@ -212,7 +213,7 @@ private slots:
     {
         QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("Progetti.xls")));
         auto window = openWindow();
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(messages->count(), 2);
         QCOMPARE(messages->last().kind, platform::MessageKind::Plain);
         QCOMPARE(messages->last().text, Failure);
@@ -237,36 +238,36 @@ private slots:
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(w, &move);
         };
-        hover(window->cmdEsporta);
-        QCOMPARE(window->panInfo->text(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-        hover(window->grdRecords->viewport());
-        QCOMPARE(window->panInfo->text(), QString());
+        hover(ctl<QAbstractButton>(window, "cmdEsporta"));
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        hover(ctl<ExportGrid>(window, "grdRecords")->viewport());
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QString());
         // The header row is part of the grid too.
-        hover(window->cmdEsporta);
-        hover(window->grdRecords->horizontalHeader()->viewport());
-        QCOMPARE(window->panInfo->text(), QString());
-        hover(window->cmdGuida);
-        QCOMPARE(window->panInfo->text(), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-        hover(window->shpSfondo);
-        QCOMPARE(window->panInfo->text(), QString());
-        hover(window->cmdEsci);
-        QCOMPARE(window->panInfo->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
+        hover(ctl<QAbstractButton>(window, "cmdEsporta"));
+        hover(ctl<ExportGrid>(window, "grdRecords")->horizontalHeader()->viewport());
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QString());
+        hover(ctl<QAbstractButton>(window, "cmdGuida"));
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+        hover(ctl<QFrame>(window, "shpSfondo"));
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QString());
+        hover(ctl<QAbstractButton>(window, "cmdEsci"));
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
 
         FakeModal modal;
         QString title, text;
         modal.on(QStringLiteral("TfrmGuida"), [&](QDialog *d) {
             auto *help = static_cast<TfrmGuida *>(d);
-            title = help->lblTitolo->text();
-            text = help->txtGuida->toPlainText();
+            title = ctl<QLabel>(help, "lblTitolo")->text();
+            text = ctl<QPlainTextEdit>(help, "txtGuida")->toPlainText();
         });
-        window->cmdGuida->click();
+        ctl<QAbstractButton>(window, "cmdGuida")->click();
         QCOMPARE(title, QStringLiteral("Esportazione archivio progetti in Microsoft Excel."));
         QVERIFY(text.startsWith(QStringLiteral("Il pulsante Esporta archivio consente di esportare l'archivio "
                                                "annuale dei progetti")));
         QVERIFY(text.contains(QStringLiteral("crea in tempo reale un file in formato .XLS contenente")));
         QVERIFY(text.endsWith(QStringLiteral("assegnandogli un nome qualsiasi.")));
 
-        window->cmdEsci->click();
+        ctl<QAbstractButton>(window, "cmdEsci")->click();
         QVERIFY(!window->isVisible());
     }
 
@@ -281,7 +282,7 @@ private slots:
             rows = window->rowCount();
             window->cmdEsciClick();
         });
-        editor->cmdEsporta->click();
+        ctl<QAbstractButton>(editor, "cmdEsporta")->click();
         QCOMPARE(modal.shown, QStringList{QStringLiteral("TfrmExpReferti")});
         QCOMPARE(rows, 3);
     }

@@ -11,6 +11,7 @@
 #include "shell/Guida.h"
 #include "shell/Password.h"
 #include "shell/DeferredContents.h"
+#include "support/Controls.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -61,19 +62,19 @@ private slots:
     void everyShowingProposesTheCurrentYear()
     {
         QCOMPARE(frmMenuReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
-        QCOMPARE(frmMenuReferti->txtAnnoPreventivi->text(), QStringLiteral("2014"));
-        QCOMPARE(QApplication::focusWidget(), frmMenuReferti->txtAnnoPreventivi);
-        QCOMPARE(frmMenuReferti->lblMemory->text(), QStringLiteral("avvio"));
+        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2014"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"));
+        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
 
-        frmMenuReferti->txtAnnoPreventivi->setText(QStringLiteral("1999"));
-        frmMenuReferti->lblMemory->setText(QStringLiteral("referti"));
+        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("1999"));
+        ctl<QLabel>(frmMenuReferti, "lblMemory")->setText(QStringLiteral("referti"));
         frmMenuReferti->hide();
         clock.reset();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
         showChooser();
-        QCOMPARE(frmMenuReferti->txtAnnoPreventivi->text(), QStringLiteral("2031"));
-        QCOMPARE(frmMenuReferti->lblMemory->text(), QStringLiteral("avvio"));
-        QCOMPARE(QApplication::focusWidget(), frmMenuReferti->txtAnnoPreventivi);
+        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2031"));
+        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"));
     }
 
     void onlyFourDigitsCanBeTyped_data()
@@ -89,21 +90,21 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        frmMenuReferti->txtAnnoPreventivi->clear();
-        QTest::keyClicks(frmMenuReferti->txtAnnoPreventivi, typed);
-        QCOMPARE(frmMenuReferti->txtAnnoPreventivi->text(), kept);
+        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->clear();
+        QTest::keyClicks(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), typed);
+        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), kept);
         QCOMPARE(s->messages.count(), 0);
     }
 
     void returnMovesToOpenWithoutOpening()
     {
-        QTest::keyClick(frmMenuReferti->txtAnnoPreventivi, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), frmMenuReferti->btnApriPreventivi);
+        QTest::keyClick(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"));
         QVERIFY(frmMenuReferti->isVisible());
         QVERIFY(!frmReferti->isVisible());
-        QCOMPARE(kit::built(frmReferti)->lblFile->text(), QString());
+        QCOMPARE(ctl<QLabel>(kit::built(frmReferti), "lblFile")->text(), QString());
         // Return on the focused button opens.
-        QTest::keyClick(frmMenuReferti->btnApriPreventivi, Qt::Key_Return);
+        QTest::keyClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::Key_Return);
         QVERIFY(frmReferti->isVisible());
         QVERIFY(!frmMenuReferti->isVisible());
     }
@@ -118,20 +119,20 @@ private slots:
     void aYearNeedsFourCharacters()
     {
         QFETCH(QString, year);
-        kit::built(frmReferti)->lblFile->setText(QStringLiteral("prima"));
-        frmMenuReferti->txtAnnoPreventivi->setText(year);
-        frmMenuReferti->btnApriPreventivi->setFocus();
-        QTest::mouseClick(frmMenuReferti->btnApriPreventivi, Qt::LeftButton);
+        ctl<QLabel>(kit::built(frmReferti), "lblFile")->setText(QStringLiteral("prima"));
+        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(year);
+        ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi")->setFocus();
+        QTest::mouseClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, MessageKind::Warning);
         QCOMPARE(s->messages.last().text,
                  QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
-        QCOMPARE(QApplication::focusWidget(), frmMenuReferti->txtAnnoPreventivi);
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"));
         QVERIFY(frmMenuReferti->isVisible());
         QVERIFY(!frmReferti->isVisible());
-        QCOMPARE(frmReferti->lblFile->text(), QStringLiteral("prima"));
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblFile")->text(), QStringLiteral("prima"));
         QCOMPARE(frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
-        QCOMPARE(frmMenuReferti->lblMemory->text(), QStringLiteral("avvio"));
+        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
     }
 
     void aValidYearHandsOverToTheEditor_data()
@@ -144,22 +145,22 @@ private slots:
     void aValidYearHandsOverToTheEditor()
     {
         QFETCH(QString, year);
-        frmMenuReferti->txtAnnoPreventivi->clear();
-        QTest::keyClicks(frmMenuReferti->txtAnnoPreventivi, year);
-        QTest::mouseClick(frmMenuReferti->btnApriPreventivi, Qt::LeftButton);
+        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->clear();
+        QTest::keyClicks(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), year);
+        QTest::mouseClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
 
         QCOMPARE(s->messages.count(), 0);
-        QCOMPARE(frmReferti->lblFile->text(), s->folder.path() + year + QStringLiteral(".prg"));
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblFile")->text(), s->folder.path() + year + QStringLiteral(".prg"));
         QCOMPARE(frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno ") + year);
-        QCOMPARE(frmMenuReferti->lblMemory->text(), QStringLiteral("referti"));
+        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("referti"));
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
         // The editor opens on a new record; the year's file waits for its
         // first archive operation.
-        QCOMPARE(frmReferti->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QString());
         QCOMPARE(dataFiles(), QStringList());
 
         // Leaving the editor goes back to the start screen, not here.
-        QTest::mouseClick(frmReferti->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdEsci"), Qt::LeftButton);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
     }
 
@@ -172,20 +173,20 @@ private slots:
     void leavingWithoutAYearGoesBackToTheStartScreen()
     {
         QFETCH(bool, titleBar);
-        frmMenuReferti->txtAnnoPreventivi->setText(QStringLiteral("2020"));
+        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("2020"));
         if (titleBar)
             frmMenuReferti->close();
         else
-            QTest::mouseClick(frmMenuReferti->imgEsci, Qt::LeftButton);
+            QTest::mouseClick(ctl<QAbstractButton>(frmMenuReferti, "imgEsci"), Qt::LeftButton);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-        QCOMPARE(kit::built(frmReferti)->lblFile->text(), QString());
+        QCOMPARE(ctl<QLabel>(kit::built(frmReferti), "lblFile")->text(), QString());
     }
 
     void theStartScreenTileShowsIt()
     {
         frmMenuReferti->hide();
         frmAvvio->show();
-        QTest::mouseClick(frmAvvio->imgArchivio, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgArchivio"), Qt::LeftButton);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmMenuReferti});
     }
 
@@ -203,17 +204,17 @@ private slots:
         QWidget *owner = nullptr;
         s->modal.on(QStringLiteral("TfrmGuida"), [&](QDialog *dialog) {
             auto *help = qobject_cast<TfrmGuida *>(dialog);
-            title = help->lblTitolo->text();
-            for (QTextBlock b = help->txtGuida->document()->begin(); b.isValid(); b = b.next())
+            title = ctl<QLabel>(help, "lblTitolo")->text();
+            for (QTextBlock b = ctl<QPlainTextEdit>(help, "txtGuida")->document()->begin(); b.isValid(); b = b.next())
                 blocks << b.text();
             owner = help->parentWidget();
         });
         if (window == QLatin1String("frmReferti")) {
             frmMenuReferti->hide();
             frmReferti->show();
-            QTest::mouseClick(frmReferti->cmdGuida, Qt::LeftButton);
+            QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdGuida"), Qt::LeftButton);
         } else {
-            QTest::mouseClick(frmMenuReferti->imgGuida, Qt::LeftButton);
+            QTest::mouseClick(ctl<QAbstractButton>(frmMenuReferti, "imgGuida"), Qt::LeftButton);
         }
         QCOMPARE(s->modal.shown, QStringList{"TfrmGuida"});
         QCOMPARE(owner->objectName(), window);

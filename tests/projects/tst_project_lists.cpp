@@ -5,6 +5,7 @@
 #include "ProjectBytes.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/DeferredContents.h"
+#include "support/Controls.h"
 #include "support/ResultListTesting.h"
 
 #include "common/ProjectRecord.h"
@@ -115,7 +116,7 @@ class TestProjectLists : public QObject
             listtest::activate(dialog);
             act(qobject_cast<TfrmTrovaProgetti *>(dialog));
         });
-        QTest::mouseClick(frmReferti->cmdTrova, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdTrova"), Qt::LeftButton);
         QVERIFY(ran);
     }
     void withOverdue(const std::function<void(TfrmProgettiScaduti *)> &act)
@@ -126,7 +127,7 @@ class TestProjectLists : public QObject
             listtest::activate(dialog);
             act(qobject_cast<TfrmProgettiScaduti *>(dialog));
         });
-        QTest::mouseClick(frmReferti->cmdScaduti, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdScaduti"), Qt::LeftButton);
         QVERIFY(ran);
     }
 
@@ -135,7 +136,7 @@ private slots:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
         s = std::make_unique<Session>();
-        kit::built(frmReferti)->lblFile->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
+        ctl<QLabel>(kit::built(frmReferti), "lblFile")->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
     }
     void cleanup()
     {
@@ -170,29 +171,29 @@ private slots:
         QFETCH(QStringList, names);
         writeArchive(archive(), searchArchive());
         withSearch([&](TfrmTrovaProgetti *w) {
-            QCOMPARE(w->lblMemory->text(), QStringLiteral("referti"));
-            QVERIFY(w->panAvvio->isVisible());
-            QVERIFY(!w->panContainer->isVisible());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtNome));
+            QCOMPARE(ctl<QLabel>(w, "lblMemory")->text(), QStringLiteral("referti"));
+            QVERIFY(ctl<QWidget>(w, "panAvvio")->isVisible());
+            QVERIFY(!ctl<QWidget>(w, "panContainer")->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtNome")));
             for (int i = 0; i < filters.size(); i += 2) {
                 auto *edit = w->findChild<QLineEdit *>(filters[i]);
                 QVERIFY(edit);
                 QTest::keyClicks(edit, filters[i + 1]);
             }
-            QTest::mousePress(w->btnCerca, Qt::LeftButton);
-            QVERIFY(w->lblAttendere->isVisible());
-            QTest::mouseRelease(w->btnCerca, Qt::LeftButton);
-            QCOMPARE(w->lblConta->text(), counted);
-            QVERIFY(w->panContainer->isVisible());
-            QVERIFY(!w->panAvvio->isVisible());
+            QTest::mousePress(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QVERIFY(ctl<QLabel>(w, "lblAttendere")->isVisible());
+            QTest::mouseRelease(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QCOMPARE(ctl<QLabel>(w, "lblConta")->text(), counted);
+            QVERIFY(ctl<QWidget>(w, "panContainer")->isVisible());
+            QVERIFY(!ctl<QWidget>(w, "panAvvio")->isVisible());
             QCOMPARE(listtest::firstColumn(w, 40), names);
-            QCOMPARE(w->lblTrovate->text(),
+            QCOMPARE(ctl<QLabel>(w, "lblTrovate")->text(),
                      QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtTrova));
-            QTest::mouseClick(w->btnChiudi, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtTrova")));
+            QTest::mouseClick(ctl<QPushButton>(w, "btnChiudi"), Qt::LeftButton);
             QVERIFY(!w->isVisible());
-            QCOMPARE(w->lstRecords->count(), 0);
-            QVERIFY(!w->lblAttendere->isVisible());
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 0);
+            QVERIFY(!ctl<QLabel>(w, "lblAttendere")->isVisible());
         });
         QCOMPARE(s->messages.count(), 0);
     }
@@ -237,7 +238,7 @@ private slots:
                                  {"verde", "2", "", "30/06/2014", "", "", {}},
                                  {"Rosso", "3", "", "30/06/2014", "", "", {}}});
         withSearch([](TfrmTrovaProgetti *w) {
-            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
             QCOMPARE(listtest::firstColumn(w, 40), (QStringList{"rosa", "Rosso", "verde"}));
             listtest::find(w, QStringLiteral("ROS"));
             QCOMPARE(listtest::selectedLine(w).left(4), QStringLiteral("rosa"));
@@ -276,10 +277,10 @@ private slots:
             const report::PreparedReport expected = report::prepareList(title, listtest::lines(w));
             QCOMPARE(listtest::firstColumn(w, 40), (QStringList{"alfa", "Beta"}));
             // Return in the list is no way to print.
-            w->lstRecords->setFocus();
-            QTest::keyClick(w->lstRecords, Qt::Key_Return);
+            ctl<kit::ResultListBox>(w, "lstRecords")->setFocus();
+            QTest::keyClick(ctl<kit::ResultListBox>(w, "lstRecords"), Qt::Key_Return);
             QCOMPARE(printing.jobs.size(), 0);
-            QTest::mouseClick(w->btnStampa, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "btnStampa"), Qt::LeftButton);
             QCOMPARE(printing.jobs.size(), 1);
             QCOMPARE(printing.jobs.first().documentName, expected.name);
             QCOMPARE(printing.jobs.first().pageCount(), 1);
@@ -289,7 +290,7 @@ private slots:
             withOverdue([&](TfrmProgettiScaduti *w) { printIt(w); });
         } else {
             withSearch([&](TfrmTrovaProgetti *w) {
-                QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+                QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
                 printIt(w);
             });
         }
@@ -299,10 +300,10 @@ private slots:
     {
         QVERIFY(!QFile::exists(archive()));
         withSearch([this](TfrmTrovaProgetti *w) {
-            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
-            QCOMPARE(w->lstRecords->count(), 0);
-            QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
-            QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 0);
+            QCOMPARE(ctl<QLabel>(w, "lblTrovate")->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
+            QTest::mouseClick(ctl<QPushButton>(w, "btnTrova"), Qt::LeftButton);
             QCOMPARE(s->messages.count(), 1);
             QCOMPARE(s->messages.last().kind, MessageKind::Plain);
             QCOMPARE(s->messages.last().text,
@@ -317,13 +318,13 @@ private slots:
         // A folder where the archive should be: it cannot be opened as a file.
         QVERIFY(QDir().mkpath(archive()));
         withSearch([this](TfrmTrovaProgetti *w) {
-            QTest::mousePress(w->btnCerca, Qt::LeftButton);
-            QTest::mouseRelease(w->btnCerca, Qt::LeftButton);
+            QTest::mousePress(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QTest::mouseRelease(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
             QCOMPARE(s->messages.count(), 1);
             QCOMPARE(s->messages.last().kind, MessageKind::Plain);
             QCOMPARE(s->messages.last().text, ArchiveAccessMessage());
-            QVERIFY(w->panAvvio->isVisible());
-            QVERIFY(w->lblAttendere->isVisible());
+            QVERIFY(ctl<QWidget>(w, "panAvvio")->isVisible());
+            QVERIFY(ctl<QLabel>(w, "lblAttendere")->isVisible());
         });
     }
 
@@ -336,19 +337,19 @@ private slots:
         const QByteArray before = pb::readFile(archive());
 
         withSearch([](TfrmTrovaProgetti *w) {
-            QTest::keyClicks(w->txtNome, QStringLiteral("gem"));
-            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
-            QCOMPARE(w->lstRecords->count(), 2);
+            QTest::keyClicks(ctl<QLineEdit>(w, "txtNome"), QStringLiteral("gem"));
+            QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 2);
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmReferti->txtNome->text(), QStringLiteral("Gemello"));
-        QCOMPARE(frmReferti->txtAmbito->text(), QStringLiteral("Secondo"));
-        QVERIFY(frmReferti->chkTerminato->isChecked());
-        QCOMPARE(frmReferti->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Gemello"));
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtAmbito")->text(), QStringLiteral("Secondo"));
+        QVERIFY(ctl<QCheckBox>(frmReferti, "chkTerminato")->isChecked());
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QStringLiteral("3"));
 
-        frmReferti->txtObiettivi->setText(QStringLiteral("Nuovo obiettivo"));
-        QTest::mouseClick(frmReferti->cmdSalva, Qt::LeftButton);
+        ctl<QLineEdit>(frmReferti, "txtObiettivi")->setText(QStringLiteral("Nuovo obiettivo"));
+        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdSalva"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text,
                  QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
         const QByteArray after = pb::readFile(archive());
@@ -361,15 +362,15 @@ private slots:
     {
         writeArchive(archive(), {{"Alfa", "A", "", "30/06/2014"}, {"Beta", "B", "", "30/06/2014"}});
         withSearch([this](TfrmTrovaProgetti *w) {
-            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
-            QCOMPARE(w->lstRecords->count(), 2);
+            QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 2);
             // Another workstation renames Alfa meanwhile: no record gives its line any more.
             writeArchive(archive(), {{"Alfa bis", "A", "", "30/06/2014"}, {"Beta", "B", "", "30/06/2014"}});
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmReferti->txtNome->text(), QString());
-        QCOMPARE(frmReferti->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QString());
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QString());
         QCOMPARE(s->messages.count(), 0);
     }
 
@@ -388,7 +389,7 @@ private slots:
         s->modal.on(QStringLiteral("TfrmTrovaProgetti"), [&](QDialog *dialog) {
             auto *w = qobject_cast<TfrmTrovaProgetti *>(dialog);
             listtest::activate(w);
-            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
             if (selectLine)
                 listtest::doubleClickRow(w, 0);
             else
@@ -396,11 +397,11 @@ private slots:
             QVERIFY(!w->isVisible());
         });
         auto *w = new TfrmTrovaProgetti(frmReferti);
-        w->lblMemory->setText(tag);
+        ctl<QLabel>(w, "lblMemory")->setText(tag);
         platform::showModal(w);
         delete w;
-        QCOMPARE(frmReferti->txtNome->text(), QString());
-        QCOMPARE(frmReferti->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QString());
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QString());
     }
 
     void overdue_data()
@@ -433,8 +434,8 @@ private slots:
         withOverdue([&](TfrmProgettiScaduti *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral(" Riepilogo progetti scaduti non ultimati"));
             QCOMPARE(listtest::firstColumn(w, 40), names);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtTrova));
-            QVERIFY(!w->lblTrovate);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtTrova")));
+            QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblTrovate")));
         });
         QCOMPARE(s->messages.count(), 0);
     }
@@ -443,8 +444,8 @@ private slots:
     {
         writeArchive(archive(), {{"Alfa", "A", "", "01/03/2014", "", "", {}}, {"Beta", "B", "", "01/03/2014", "", "", {}}});
         withOverdue([](TfrmProgettiScaduti *w) {
-            QCOMPARE(w->lstRecords->count(), 2);
-            kit::ResultListBox *list = w->lstRecords;
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 2);
+            kit::ResultListBox *list = ctl<kit::ResultListBox>(w, "lstRecords");
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualRect(list->model()->index(1, 0)).topLeft() + QPoint(20, 4));
             const QPoint below(20, list->viewport()->height() - 5);
@@ -454,8 +455,8 @@ private slots:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmReferti->txtNome->text(), QStringLiteral("Beta"));
-        QCOMPARE(frmReferti->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Beta"));
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QStringLiteral("2"));
     }
 
     void overdueDoubleClickLoads()
@@ -463,15 +464,15 @@ private slots:
         writeArchive(archive(), {{"Scaduto", "S-1", "01/01/2014", "01/03/2014", "Neri", "1", {}},
                                  {"In tempo", "T-1", "01/01/2014", "01/12/2014", "Neri", "2", {}}});
         withOverdue([](TfrmProgettiScaduti *w) {
-            QCOMPARE(w->lstRecords->count(), 1);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 1);
             listtest::find(w, QStringLiteral("scad"));
-            QCOMPARE(kit::selectedResultLine(w->lstRecords), 0);
+            QCOMPARE(kit::selectedResultLine(ctl<kit::ResultListBox>(w, "lstRecords")), 0);
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmReferti->txtNome->text(), QStringLiteral("Scaduto"));
-        QCOMPARE(frmReferti->txtDataScade->text(), QStringLiteral("01/03/2014"));
-        QCOMPARE(frmReferti->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Scaduto"));
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtDataScade")->text(), QStringLiteral("01/03/2014"));
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QStringLiteral("1"));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
 #include "shell/Password.h"
+#include "support/Controls.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -75,15 +76,15 @@ private slots:
         s = std::make_unique<Session>();
         s->modal.on(QStringLiteral("TfrmCalendario"), [this](QDialog *dialog) {
             auto *calendar = qobject_cast<TfrmCalendario *>(dialog);
-            calendar->calAppuntamenti->setSelectedDate(nextDate);
-            QTest::mouseClick(calendar->btnImportaData, Qt::LeftButton);
+            ctl<QCalendarWidget>(calendar, "calAppuntamenti")->setSelectedDate(nextDate);
+            QTest::mouseClick(ctl<QPushButton>(calendar, "btnImportaData"), Qt::LeftButton);
         });
         s->modal.on(QStringLiteral("TfrmAllegaCartella"), [](QDialog *dialog) {
             auto *attachments = qobject_cast<TfrmAllegaCartella *>(dialog);
-            attachments->txtFile01->setText(QStringLiteral("/srv/progetti/piano lavori.pdf"));
-            attachments->txtDesc01->setText(QStringLiteral("  Piano dei lavori  "));
-            attachments->txtFile03->setText(QStringLiteral("/srv/progetti/preventivo.xls"));
-            QTest::mouseClick(attachments->btnApplica, Qt::LeftButton);
+            ctl<QLineEdit>(attachments, "txtFile01")->setText(QStringLiteral("/srv/progetti/piano lavori.pdf"));
+            ctl<QLineEdit>(attachments, "txtDesc01")->setText(QStringLiteral("  Piano dei lavori  "));
+            ctl<QLineEdit>(attachments, "txtFile03")->setText(QStringLiteral("/srv/progetti/preventivo.xls"));
+            QTest::mouseClick(ctl<QPushButton>(attachments, "btnApplica"), Qt::LeftButton);
         });
     }
     void cleanup()
@@ -96,63 +97,63 @@ private slots:
     {
         // ---- login, start screen, year chooser --------------------------------------
         writeStore(s->folder, DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, TfrmPassword::firstAccessPassword());
-        click(frmPassword->cmdOK);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), TfrmPassword::firstAccessPassword());
+        click(ctl<QPushButton>(frmPassword, "cmdOK"));
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-        click(frmAvvio->imgArchivio);
+        click(ctl<QAbstractButton>(frmAvvio, "imgArchivio"));
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmMenuReferti});
-        QCOMPARE(frmMenuReferti->txtAnnoPreventivi->text(), QStringLiteral("2014"));
+        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2014"));
         QVERIFY(!QFile::exists(archive()));
-        QTest::keyClick(frmMenuReferti->txtAnnoPreventivi, Qt::Key_Return);
-        click(frmMenuReferti->btnApriPreventivi);
+        QTest::keyClick(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), Qt::Key_Return);
+        click(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"));
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
         QCOMPARE(frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno 2014"));
-        QCOMPARE(frmReferti->lblFile->text(), archive());
+        QCOMPARE(ctl<QLabel>(frmReferti, "lblFile")->text(), archive());
         QApplication::setActiveWindow(frmReferti);
         QVERIFY(QTest::qWaitForWindowActive(frmReferti));
         TfrmReferti *e = frmReferti;
 
         // ---- the first project --------------------------------------------------
-        typeInto(e->txtNome, QStringLiteral("Ristrutturazione magazzino"));
-        typeInto(e->txtCodice, QStringLiteral("MAG-07"));
-        typeInto(e->txtAmbito, QStringLiteral("Logistica"));
-        typeInto(e->txtDescrizione, QStringLiteral("Nuove scaffalature e corsie"));
-        pickDate(e->txtDataInizio, Qt::Key_A, QDate(2014, 3, 10));
-        pickDate(e->txtDataScade, Qt::Key_Return, QDate(2014, 9, 30));
-        QCOMPARE(e->txtDataInizio->text(), QStringLiteral("10/03/2014"));
-        QCOMPARE(e->txtDataScade->text(), QStringLiteral("30/09/2014"));
-        typeInto(e->txtCostoPrev, QStringLiteral("15000,5"));
-        typeInto(e->txtStato, QStringLiteral("Attività avviata"));
-        QCOMPARE(e->txtCostoPrev->text(), QStringLiteral("15000,50"));
-        typeInto(e->txtResponsabile, QStringLiteral("Rossi Mario"));
-        typeInto(e->txtRecapito, QStringLiteral("0123 456789"));
-        typeInto(e->txtObiettivi, QStringLiteral("Prelievi più rapidi"));
-        typeInto(e->txtQuestioni, QStringLiteral("Permessi comunali"));
-        typeMemo(e->txtFasi, {"1. Rilievo", "2. Montaggio", "3. Collaudo"});
-        click(e->chkTerminato);
-        click(e->btnPartecipanti_A);
-        typeMemo(e->txtMembri, {"Rossi: direzione", "Bianchi: acquisti"});
-        typeInto(e->txtTotMembri, QStringLiteral("2"));
-        click(e->btnMateriali_A);
-        typeMemo(e->txtMateriali, {"Scaffali", "Carrelli"});
-        typeMemo(e->txtTecniche, {"Lean"});
-        click(e->btnRegistro_A);
-        typeMemo(e->txtEspletate, {"Rilievo"});
-        typeMemo(e->txtSvolgere, {"Montaggio", "Collaudo"});
-        click(e->btnCosti_A);
-        typeMemo(e->txtCosti, {"Scaffali 12.000", "Posa 3.000,50"});
-        typeMemo(e->txtEffettuati, {"Acconto"});
-        typeMemo(e->txtEffettuare, {"Saldo"});
-        typeInto(e->txtTotCosti, QStringLiteral("2500"));
-        typeMemo(e->txtAnnotazioni, {"Riunione il lunedì", "ore 9"});
-        QCOMPARE(e->txtTotCosti->text(), QStringLiteral("2500,00"));
-        click(e->cmdFile);
-        QCOMPARE(e->lblDesc01->text(), QStringLiteral("Piano dei lavori"));
+        typeInto(ctl<QLineEdit>(e, "txtNome"), QStringLiteral("Ristrutturazione magazzino"));
+        typeInto(ctl<QLineEdit>(e, "txtCodice"), QStringLiteral("MAG-07"));
+        typeInto(ctl<QLineEdit>(e, "txtAmbito"), QStringLiteral("Logistica"));
+        typeInto(ctl<QLineEdit>(e, "txtDescrizione"), QStringLiteral("Nuove scaffalature e corsie"));
+        pickDate(ctl<QLineEdit>(e, "txtDataInizio"), Qt::Key_A, QDate(2014, 3, 10));
+        pickDate(ctl<QLineEdit>(e, "txtDataScade"), Qt::Key_Return, QDate(2014, 9, 30));
+        QCOMPARE(ctl<QLineEdit>(e, "txtDataInizio")->text(), QStringLiteral("10/03/2014"));
+        QCOMPARE(ctl<QLineEdit>(e, "txtDataScade")->text(), QStringLiteral("30/09/2014"));
+        typeInto(ctl<QLineEdit>(e, "txtCostoPrev"), QStringLiteral("15000,5"));
+        typeInto(ctl<QLineEdit>(e, "txtStato"), QStringLiteral("Attività avviata"));
+        QCOMPARE(ctl<QLineEdit>(e, "txtCostoPrev")->text(), QStringLiteral("15000,50"));
+        typeInto(ctl<QLineEdit>(e, "txtResponsabile"), QStringLiteral("Rossi Mario"));
+        typeInto(ctl<QLineEdit>(e, "txtRecapito"), QStringLiteral("0123 456789"));
+        typeInto(ctl<QLineEdit>(e, "txtObiettivi"), QStringLiteral("Prelievi più rapidi"));
+        typeInto(ctl<QLineEdit>(e, "txtQuestioni"), QStringLiteral("Permessi comunali"));
+        typeMemo(ctl<QPlainTextEdit>(e, "txtFasi"), {"1. Rilievo", "2. Montaggio", "3. Collaudo"});
+        click(ctl<QCheckBox>(e, "chkTerminato"));
+        click(ctl<QAbstractButton>(e, "btnPartecipanti_A"));
+        typeMemo(ctl<QPlainTextEdit>(e, "txtMembri"), {"Rossi: direzione", "Bianchi: acquisti"});
+        typeInto(ctl<QLineEdit>(e, "txtTotMembri"), QStringLiteral("2"));
+        click(ctl<QAbstractButton>(e, "btnMateriali_A"));
+        typeMemo(ctl<QPlainTextEdit>(e, "txtMateriali"), {"Scaffali", "Carrelli"});
+        typeMemo(ctl<QPlainTextEdit>(e, "txtTecniche"), {"Lean"});
+        click(ctl<QAbstractButton>(e, "btnRegistro_A"));
+        typeMemo(ctl<QPlainTextEdit>(e, "txtEspletate"), {"Rilievo"});
+        typeMemo(ctl<QPlainTextEdit>(e, "txtSvolgere"), {"Montaggio", "Collaudo"});
+        click(ctl<QAbstractButton>(e, "btnCosti_A"));
+        typeMemo(ctl<QPlainTextEdit>(e, "txtCosti"), {"Scaffali 12.000", "Posa 3.000,50"});
+        typeMemo(ctl<QPlainTextEdit>(e, "txtEffettuati"), {"Acconto"});
+        typeMemo(ctl<QPlainTextEdit>(e, "txtEffettuare"), {"Saldo"});
+        typeInto(ctl<QLineEdit>(e, "txtTotCosti"), QStringLiteral("2500"));
+        typeMemo(ctl<QPlainTextEdit>(e, "txtAnnotazioni"), {"Riunione il lunedì", "ore 9"});
+        QCOMPARE(ctl<QLineEdit>(e, "txtTotCosti")->text(), QStringLiteral("2500,00"));
+        click(ctl<QAbstractButton>(e, "cmdFile"));
+        QCOMPARE(ctl<QLabel>(e, "lblDesc01")->text(), QStringLiteral("Piano dei lavori"));
         QCOMPARE(s->messages.count(), 0);
 
-        click(e->cmdSalva);
+        click(ctl<QAbstractButton>(e, "cmdSalva"));
         expectMessage(MessageKind::Information, QStringLiteral("La scheda corrente è stata inserita in archivio."));
-        QCOMPARE(e->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QStringLiteral("1"));
 
         QByteArray file = pb::readFile(archive());
         QCOMPARE(file.size(), pb::RecordSize);
@@ -196,18 +197,18 @@ private slots:
         }
 
         // ---- a second project ---------------------------------------------------
-        click(e->cmdNuovo);
-        QCOMPARE(e->lblPosizione->text(), QString());
-        QCOMPARE(e->txtNome->text(), QString());
-        QVERIFY(!e->chkTerminato->isChecked());
-        typeInto(e->txtNome, QStringLiteral("Portale clienti"));
-        typeInto(e->txtCodice, QStringLiteral("WEB-01"));
-        typeInto(e->txtAmbito, QStringLiteral("Informatica"));
-        pickDate(e->txtDataInizio, Qt::Key_Space, QDate(2014, 4, 1));
-        pickDate(e->txtDataScade, Qt::Key_Right, QDate(2014, 12, 19));
-        click(e->cmdSalva);
+        click(ctl<QAbstractButton>(e, "cmdNuovo"));
+        QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLineEdit>(e, "txtNome")->text(), QString());
+        QVERIFY(!ctl<QCheckBox>(e, "chkTerminato")->isChecked());
+        typeInto(ctl<QLineEdit>(e, "txtNome"), QStringLiteral("Portale clienti"));
+        typeInto(ctl<QLineEdit>(e, "txtCodice"), QStringLiteral("WEB-01"));
+        typeInto(ctl<QLineEdit>(e, "txtAmbito"), QStringLiteral("Informatica"));
+        pickDate(ctl<QLineEdit>(e, "txtDataInizio"), Qt::Key_Space, QDate(2014, 4, 1));
+        pickDate(ctl<QLineEdit>(e, "txtDataScade"), Qt::Key_Right, QDate(2014, 12, 19));
+        click(ctl<QAbstractButton>(e, "cmdSalva"));
         expectMessage(MessageKind::Information, QStringLiteral("La scheda corrente è stata inserita in archivio."));
-        QCOMPARE(e->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QStringLiteral("2"));
         file = pb::readFile(archive());
         QCOMPARE(file.size(), 2 * pb::RecordSize);
         QCOMPARE(pb::value(file, 2, pb::Name), QByteArray("Portale clienti"));
@@ -224,34 +225,34 @@ private slots:
             const char *position;
             const char *name;
         } steps[] = {
-            {e->cmdPrimo, "1", "Ristrutturazione magazzino"},
-            {e->cmdAvanti, "2", "Portale clienti"},
-            {e->cmdAvanti, "2", "Portale clienti"},
-            {e->cmdIndietro, "1", "Ristrutturazione magazzino"},
-            {e->cmdIndietro, "1", "Ristrutturazione magazzino"},
-            {e->cmdUltimo, "2", "Portale clienti"},
+            {ctl<QAbstractButton>(e, "cmdPrimo"), "1", "Ristrutturazione magazzino"},
+            {ctl<QAbstractButton>(e, "cmdAvanti"), "2", "Portale clienti"},
+            {ctl<QAbstractButton>(e, "cmdAvanti"), "2", "Portale clienti"},
+            {ctl<QAbstractButton>(e, "cmdIndietro"), "1", "Ristrutturazione magazzino"},
+            {ctl<QAbstractButton>(e, "cmdIndietro"), "1", "Ristrutturazione magazzino"},
+            {ctl<QAbstractButton>(e, "cmdUltimo"), "2", "Portale clienti"},
         };
         for (const auto &step : steps) {
             click(step.button);
-            QCOMPARE(e->lblPosizione->text(), QString::fromLatin1(step.position));
-            QCOMPARE(e->txtNome->text(), QString::fromLatin1(step.name));
+            QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QString::fromLatin1(step.position));
+            QCOMPARE(ctl<QLineEdit>(e, "txtNome")->text(), QString::fromLatin1(step.name));
         }
         QCOMPARE(s->messages.count(), 0);
-        click(e->cmdPrimo);
-        QCOMPARE(e->txtFasi->toPlainText(), QStringLiteral("1. Rilievo\n2. Montaggio\n3. Collaudo"));
-        QCOMPARE(e->txtStato->text(), QStringLiteral("Attività avviata"));
-        QVERIFY(e->chkTerminato->isChecked());
-        QCOMPARE(e->lblFile03->text(), QStringLiteral("/srv/progetti/preventivo.xls"));
+        click(ctl<QAbstractButton>(e, "cmdPrimo"));
+        QCOMPARE(ctl<QPlainTextEdit>(e, "txtFasi")->toPlainText(), QStringLiteral("1. Rilievo\n2. Montaggio\n3. Collaudo"));
+        QCOMPARE(ctl<QLineEdit>(e, "txtStato")->text(), QStringLiteral("Attività avviata"));
+        QVERIFY(ctl<QCheckBox>(e, "chkTerminato")->isChecked());
+        QCOMPARE(ctl<QLabel>(e, "lblFile03")->text(), QStringLiteral("/srv/progetti/preventivo.xls"));
 
         // ---- a duplicate of the first, saved as a third record --------------------
-        click(e->cmdDuplica);
+        click(ctl<QAbstractButton>(e, "cmdDuplica"));
         expectMessage(MessageKind::Information,
                       QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                      "Al termine premere Salva per inserire la scheda in archivio."));
-        QCOMPARE(e->lblPosizione->text(), QString());
-        click(e->cmdSalva);
+        QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QString());
+        click(ctl<QAbstractButton>(e, "cmdSalva"));
         expectMessage(MessageKind::Information, QStringLiteral("La scheda corrente è stata inserita in archivio."));
-        QCOMPARE(e->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QStringLiteral("3"));
         file = pb::readFile(archive());
         QCOMPARE(file.size(), 3 * pb::RecordSize);
         for (int field = pb::Name; field <= pb::Notes; ++field)
@@ -261,12 +262,12 @@ private slots:
         QCOMPARE(pb::value(file, 1, pb::Attachment1Path), QByteArray("/srv/progetti/piano lavori.pdf"));
 
         // ---- a change to the first record, rewritten in place ----------------------
-        click(e->cmdPrimo);
-        typeInto(e->txtStato, QStringLiteral("Concluso"));
-        click(e->cmdSalva);
+        click(ctl<QAbstractButton>(e, "cmdPrimo"));
+        typeInto(ctl<QLineEdit>(e, "txtStato"), QStringLiteral("Concluso"));
+        click(ctl<QAbstractButton>(e, "cmdSalva"));
         expectMessage(MessageKind::Information,
                       QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
-        QCOMPARE(e->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(e, "lblPosizione")->text(), QStringLiteral("1"));
         const QByteArray before = file;
         file = pb::readFile(archive());
         QCOMPARE(file.size(), 3 * pb::RecordSize);
@@ -276,7 +277,7 @@ private slots:
         QCOMPARE(file.mid(pb::RecordSize), before.mid(pb::RecordSize));
 
         // ---- and back to the start screen -------------------------------------------
-        click(e->cmdEsci);
+        click(ctl<QAbstractButton>(e, "cmdEsci"));
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
         QCOMPARE(s->modal.shown, QStringList({"TfrmCalendario", "TfrmCalendario", "TfrmAllegaCartella",
                                              "TfrmCalendario", "TfrmCalendario"}));

@@ -7,6 +7,7 @@
 #include "projects/Referti.h"
 #include "shell/Globals.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "support/Faults.h"
 
@@ -66,8 +67,8 @@ class TestReferti : public QObject
     QWidget *visiblePanel() const
     {
         QWidget *shown = nullptr;
-        for (QWidget *p : {editor->panDescrizione, editor->panPartecipanti, editor->panMateriali,
-                           editor->panRegistro, editor->panCosti})
+        for (QWidget *p : {ctl<QWidget>(editor, "panDescrizione"), ctl<QWidget>(editor, "panPartecipanti"), ctl<QWidget>(editor, "panMateriali"),
+                           ctl<QWidget>(editor, "panRegistro"), ctl<QWidget>(editor, "panCosti")})
             if (p->isVisibleTo(editor))
                 shown = shown ? editor : p;  // two visible panels show up as the window itself
         return shown;
@@ -83,13 +84,13 @@ class TestReferti : public QObject
     // The fields that Salva tests, all filled.
     void fillMandatory()
     {
-        editor->txtNome->setText(QStringLiteral("Magazzino"));
-        editor->txtCodice->setText(QStringLiteral("M-1"));
-        editor->txtAmbito->setText(QStringLiteral("Logistica"));
-        editor->txtDataInizio->setText(QStringLiteral("07/03/2014"));
-        editor->txtDataScade->setText(QStringLiteral("30/09/2014"));
-        editor->txtCostoPrev->setText(QStringLiteral("100,00"));
-        editor->txtTotCosti->setText(QStringLiteral("20,00"));
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("Magazzino"));
+        ctl<QLineEdit>(editor, "txtCodice")->setText(QStringLiteral("M-1"));
+        ctl<QLineEdit>(editor, "txtAmbito")->setText(QStringLiteral("Logistica"));
+        ctl<QLineEdit>(editor, "txtDataInizio")->setText(QStringLiteral("07/03/2014"));
+        ctl<QLineEdit>(editor, "txtDataScade")->setText(QStringLiteral("30/09/2014"));
+        ctl<QLineEdit>(editor, "txtCostoPrev")->setText(QStringLiteral("100,00"));
+        ctl<QLineEdit>(editor, "txtTotCosti")->setText(QStringLiteral("20,00"));
     }
     void showActive()
     {
@@ -107,8 +108,8 @@ class TestReferti : public QObject
     {
         field->setFocus();
         QCOMPARE(QApplication::focusWidget(), field);
-        editor->txtNome->setFocus();
-        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        ctl<QLineEdit>(editor, "txtNome")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(editor, "txtNome"));
     }
 
 private slots:
@@ -120,7 +121,7 @@ private slots:
         messages = std::make_unique<FakeMessages>();
         editor = new TfrmReferti;
         frmReferti = editor;
-        editor->lblFile->setText(archive());
+        ctl<QLabel>(editor, "lblFile")->setText(archive());
         showActive();
     }
 
@@ -140,11 +141,11 @@ private slots:
 
     void opensOnAnEmptyNewRecord()
     {
-        editor->txtNome->setText(QStringLiteral("vecchio"));
-        editor->txtFasi->setPlainText(QStringLiteral("vecchio"));
-        editor->lblPosizione->setText(QStringLiteral("4"));
-        editor->lblDesc02->setText(QStringLiteral("vecchio"));
-        editor->chkTerminato->setChecked(true);
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("vecchio"));
+        ctl<QPlainTextEdit>(editor, "txtFasi")->setPlainText(QStringLiteral("vecchio"));
+        ctl<QLabel>(editor, "lblPosizione")->setText(QStringLiteral("4"));
+        ctl<QLabel>(editor, "lblDesc02")->setText(QStringLiteral("vecchio"));
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(true);
         editor->btnCosti_AClick();
         editor->hide();
         showActive();
@@ -159,14 +160,14 @@ private slots:
         }
         for (QPlainTextEdit *m : editor->findChildren<QPlainTextEdit *>())
             QCOMPARE(m->toPlainText(), QString());
-        for (QLabel *l : {editor->lblFile01, editor->lblFile02, editor->lblFile03, editor->lblDesc01,
-                          editor->lblDesc02, editor->lblDesc03, editor->lblPosizione})
+        for (QLabel *l : {ctl<QLabel>(editor, "lblFile01"), ctl<QLabel>(editor, "lblFile02"), ctl<QLabel>(editor, "lblFile03"), ctl<QLabel>(editor, "lblDesc01"),
+                          ctl<QLabel>(editor, "lblDesc02"), ctl<QLabel>(editor, "lblDesc03"), ctl<QLabel>(editor, "lblPosizione")})
             QCOMPARE(l->text(), QString());
-        QVERIFY(!editor->chkTerminato->isChecked());
-        QCOMPARE(visiblePanel(), editor->panDescrizione);
-        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
-        QCOMPARE(editor->lblFile->text(), archive());
-        QCOMPARE(editor->panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+        QVERIFY(!ctl<QCheckBox>(editor, "chkTerminato")->isChecked());
+        QCOMPARE(visiblePanel(), ctl<QWidget>(editor, "panDescrizione"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(editor, "txtNome"));
+        QCOMPARE(ctl<QLabel>(editor, "lblFile")->text(), archive());
+        QCOMPARE(ctl<QLabel>(editor, "panInfo")->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
         QVERIFY(!QFile::exists(archive()));
         QCOMPARE(messages->count(), 0);
     }
@@ -222,19 +223,19 @@ private slots:
     void programmedTextsLongerThanTheLimitStayWhole()
     {
         fillMandatory();
-        editor->txtTotCosti->setText(QStringLiteral("123456789,00"));
-        QCOMPARE(editor->txtTotCosti->text(), QStringLiteral("123456789,00"));
-        editor->txtCostoPrev->setText(QStringLiteral("999999999999"));
-        leave(editor->txtCostoPrev);
-        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999,00"));
+        ctl<QLineEdit>(editor, "txtTotCosti")->setText(QStringLiteral("123456789,00"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtTotCosti")->text(), QStringLiteral("123456789,00"));
+        ctl<QLineEdit>(editor, "txtCostoPrev")->setText(QStringLiteral("999999999999"));
+        leave(ctl<QLineEdit>(editor, "txtCostoPrev"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtCostoPrev")->text(), QStringLiteral("999999999999,00"));
         // Salva cuts them to their 12-byte fields; the screen keeps them whole.
-        editor->txtTotCosti->setText(QStringLiteral("1234567890,125"));
+        ctl<QLineEdit>(editor, "txtTotCosti")->setText(QStringLiteral("1234567890,125"));
         editor->cmdSalvaClick();
         QCOMPARE(messages->last().text, Inserted);
         const QByteArray file = pb::readFile(archive());
         QCOMPARE(pb::raw(file, 1, pb::PlannedCost), QByteArray("999999999999\0", 13));
         QCOMPARE(pb::raw(file, 1, pb::TotalPaid), QByteArray("1234567890,1\0", 13));
-        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999,00"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtCostoPrev")->text(), QStringLiteral("999999999999,00"));
     }
 
     void tabsShowOnePanelAndFocusItsFirstField_data()
@@ -267,10 +268,10 @@ private slots:
             QCOMPARE(control<QWidget>(QStringLiteral("btn%1_B").arg(t))->isVisibleTo(editor), t == tab);
         }
         // The open tab's picture is no button: clicking it changes nothing.
-        editor->txtNome->setFocus();
+        ctl<QLineEdit>(editor, "txtNome")->setFocus();
         QTest::mouseClick(control<QWidget>(QStringLiteral("btn%1_B").arg(tab)), Qt::LeftButton);
         QCOMPARE(visiblePanel(), control<QWidget>(panel));
-        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(editor, "txtNome"));
     }
 
     void focusFramesFollowTheFocusInTabOrder()
@@ -279,14 +280,14 @@ private slots:
             "txtNome", "txtCodice", "txtAmbito", "txtAnnotazioni", "txtDescrizione", "txtDataInizio",
             "txtDataScade", "txtCostoPrev", "txtStato", "txtResponsabile", "txtRecapito", "txtObiettivi",
             "txtQuestioni", "txtFasi"};
-        editor->txtNome->setFocus();
+        ctl<QLineEdit>(editor, "txtNome")->setFocus();
         for (const QString &name : order) {
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
             QCOMPARE(visibleFrames(), QStringList{QStringLiteral("eff") + name.mid(3)});
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // The check box has no frame.
-        QCOMPARE(QApplication::focusWidget(), editor->chkTerminato);
+        QCOMPARE(QApplication::focusWidget(), ctl<QCheckBox>(editor, "chkTerminato"));
         QCOMPARE(visibleFrames(), QStringList());
 
         const QStringList elsewhere{"txtMembri", "txtTotMembri", "txtMateriali", "txtTecniche",
@@ -339,15 +340,15 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &move);
-        QCOMPARE(editor->panInfo->text(), hint);
+        QCOMPARE(ctl<QLabel>(editor, "panInfo")->text(), hint);
         // The background of every panel clears it.
         for (const char *background : {"panContainer", "panDescrizione", "shpStato"}) {
-            editor->panInfo->setText(hint);
+            ctl<QLabel>(editor, "panInfo")->setText(hint);
             QWidget *b = this->control<QWidget>(QLatin1String(background));
             QMouseEvent out(QEvent::MouseMove, QPointF(1, 1), b->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
                             Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(b, &out);
-            QCOMPARE(editor->panInfo->text(), QString());
+            QCOMPARE(ctl<QLabel>(editor, "panInfo")->text(), QString());
         }
     }
 
@@ -384,21 +385,21 @@ private slots:
     void returnMovesNoFocusAndMakesMemoLines()
     {
         // No Return chain in this window: the focus stays where it is.
-        for (QLineEdit *e : {editor->txtNome, editor->txtCodice, editor->txtAmbito, editor->txtDescrizione,
-                             editor->txtStato, editor->txtResponsabile, editor->txtRecapito, editor->txtObiettivi,
-                             editor->txtQuestioni}) {
+        for (QLineEdit *e : {ctl<QLineEdit>(editor, "txtNome"), ctl<QLineEdit>(editor, "txtCodice"), ctl<QLineEdit>(editor, "txtAmbito"), ctl<QLineEdit>(editor, "txtDescrizione"),
+                             ctl<QLineEdit>(editor, "txtStato"), ctl<QLineEdit>(editor, "txtResponsabile"), ctl<QLineEdit>(editor, "txtRecapito"), ctl<QLineEdit>(editor, "txtObiettivi"),
+                             ctl<QLineEdit>(editor, "txtQuestioni")}) {
             e->setFocus();
             QTest::keyClicks(e, QStringLiteral("ab"));
             QTest::keyClick(e, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), e);
             QCOMPARE(e->text(), QStringLiteral("ab"));
         }
-        editor->txtFasi->setFocus();
-        QTest::keyClicks(editor->txtFasi, QStringLiteral("a"));
-        QTest::keyClick(editor->txtFasi, Qt::Key_Return);
-        QTest::keyClicks(editor->txtFasi, QStringLiteral("b"));
-        QCOMPARE(QApplication::focusWidget(), editor->txtFasi);
-        QCOMPARE(editor->txtFasi->toPlainText(), QStringLiteral("a\nb"));
+        ctl<QPlainTextEdit>(editor, "txtFasi")->setFocus();
+        QTest::keyClicks(ctl<QPlainTextEdit>(editor, "txtFasi"), QStringLiteral("a"));
+        QTest::keyClick(ctl<QPlainTextEdit>(editor, "txtFasi"), Qt::Key_Return);
+        QTest::keyClicks(ctl<QPlainTextEdit>(editor, "txtFasi"), QStringLiteral("b"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QPlainTextEdit>(editor, "txtFasi"));
+        QCOMPARE(ctl<QPlainTextEdit>(editor, "txtFasi")->toPlainText(), QStringLiteral("a\nb"));
         QCOMPARE(messages->count(), 0);
     }
 
@@ -475,9 +476,9 @@ private slots:
 
     void attachmentsDialogGetsAndGivesBackTheSixTexts()
     {
-        editor->lblFile01->setText(QStringLiteral("/a/uno.pdf"));
-        editor->lblDesc01->setText(QStringLiteral("uno"));
-        editor->lblFile03->setText(QStringLiteral("/a/tre.odt"));
+        ctl<QLabel>(editor, "lblFile01")->setText(QStringLiteral("/a/uno.pdf"));
+        ctl<QLabel>(editor, "lblDesc01")->setText(QStringLiteral("uno"));
+        ctl<QLabel>(editor, "lblFile03")->setText(QStringLiteral("/a/tre.odt"));
         FakeModal modal;
         QStringList filled;
         modal.on(QStringLiteral("TfrmAllegaCartella"), [&filled](QDialog *d) {
@@ -492,12 +493,12 @@ private slots:
             d->findChild<QLineEdit *>(QStringLiteral("txtFile03"))->clear();
             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnApplica")), Qt::LeftButton);
         });
-        QTest::mouseClick(editor->cmdFile, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(editor, "cmdFile"), Qt::LeftButton);
         QCOMPARE(modal.shown, QStringList{"TfrmAllegaCartella"});
         QCOMPARE(filled, QStringList({"referti", "/a/uno.pdf", "uno", "", "", "/a/tre.odt", ""}));
-        QCOMPARE(editor->lblFile02->text(), QStringLiteral("/a/due.txt"));
-        QCOMPARE(editor->lblDesc02->text(), QStringLiteral("due"));
-        QCOMPARE(editor->lblFile03->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblFile02")->text(), QStringLiteral("/a/due.txt"));
+        QCOMPARE(ctl<QLabel>(editor, "lblDesc02")->text(), QStringLiteral("due"));
+        QCOMPARE(ctl<QLabel>(editor, "lblFile03")->text(), QString());
         // They reach the archive with Salva.
         fillMandatory();
         editor->cmdSalvaClick();
@@ -547,7 +548,7 @@ private slots:
         for (const QString &name : blank)
             control<QLineEdit>(name)->setText(QStringLiteral(" \t "));
         editor->btnRegistro_AClick();
-        QTest::mouseClick(editor->cmdSalva, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(editor, "cmdSalva"), Qt::LeftButton);
 
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Warning);
@@ -556,23 +557,23 @@ private slots:
         QCOMPARE(visiblePanel(), control<QWidget>(panel));
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(focus));
         QVERIFY(!QFile::exists(archive()));
-        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
     }
 
     void saveAppendsANewRecordThenRewritesIt()
     {
         fillMandatory();
-        editor->txtStato->setText(QStringLiteral("  avviato  "));
+        ctl<QLineEdit>(editor, "txtStato")->setText(QStringLiteral("  avviato  "));
         // A letter the 8-bit code page lacks is stored as "?".
-        editor->txtAmbito->setText(QStringLiteral("Ωmega è"));
-        editor->chkTerminato->setChecked(true);
-        editor->lblFile02->setText(QStringLiteral("/doc/piano.pdf"));
-        editor->lblDesc02->setText(QStringLiteral("Piano"));
+        ctl<QLineEdit>(editor, "txtAmbito")->setText(QStringLiteral("Ωmega è"));
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(true);
+        ctl<QLabel>(editor, "lblFile02")->setText(QStringLiteral("/doc/piano.pdf"));
+        ctl<QLabel>(editor, "lblDesc02")->setText(QStringLiteral("Piano"));
         editor->cmdSalvaClick();
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Information);
         QCOMPARE(messages->last().text, Inserted);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         QByteArray file = pb::readFile(archive());
         QCOMPARE(file.size(), pb::RecordSize);
         QCOMPARE(pb::value(file, 1, pb::Name), QByteArray("Magazzino"));
@@ -585,12 +586,12 @@ private slots:
         QCOMPARE(pb::value(file, 1, pb::Attachment2Description), QByteArray("Piano"));
 
         // A second Salva of the shown record rewrites it in place.
-        editor->txtNome->setText(QStringLiteral("Magazzino nord"));
-        editor->chkTerminato->setChecked(false);
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("Magazzino nord"));
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(false);
         editor->cmdSalvaClick();
         QCOMPARE(messages->last().kind, MessageKind::Information);
         QCOMPARE(messages->last().text, Updated);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         file = pb::readFile(archive());
         QCOMPARE(file.size(), pb::RecordSize);
         QCOMPARE(pb::value(file, 1, pb::Name), QByteArray("Magazzino nord"));
@@ -600,7 +601,7 @@ private slots:
     void saveRewritesTheShownRecordOfALongerArchive()
     {
         QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre", "quattro"})));
-        editor->lblPosizione->setText(QStringLiteral("3"));
+        ctl<QLabel>(editor, "lblPosizione")->setText(QStringLiteral("3"));
         fillMandatory();
         editor->cmdSalvaClick();
         QCOMPARE(messages->last().text, Updated);
@@ -609,7 +610,7 @@ private slots:
         QCOMPARE(pb::value(file, 2, pb::Name), QByteArray("due"));
         QCOMPARE(pb::value(file, 3, pb::Name), QByteArray("Magazzino"));
         QCOMPARE(pb::value(file, 4, pb::Name), QByteArray("quattro"));
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("3"));
     }
 
     void appendGoesOverATrailingPartialRecord()
@@ -617,7 +618,7 @@ private slots:
         QVERIFY(pb::writeFile(archive(), archiveOf({"uno"}) + QByteArray(100, 'z')));
         fillMandatory();
         editor->cmdSalvaClick();
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("2"));
         const QByteArray file = pb::readFile(archive());
         QCOMPARE(file.size(), 2 * pb::RecordSize);
         QCOMPARE(pb::value(file, 2, pb::Name), QByteArray("Magazzino"));
@@ -665,7 +666,7 @@ private slots:
         QFile blocker(folder->file(QStringLiteral("bloccato")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        editor->lblFile->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
+        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
         fillMandatory();
         editor->cmdSalvaClick();
         QCOMPARE(messages->count(), 1);
@@ -676,8 +677,8 @@ private slots:
                                 "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                 "installazione del programma."));
         // Everything stays for another try.
-        QCOMPARE(editor->lblPosizione->text(), QString());
-        QCOMPARE(editor->txtNome->text(), QStringLiteral("Magazzino"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QStringLiteral("Magazzino"));
     }
 
     // A save whose bytes cannot be made to reach the disk is no save: the
@@ -693,7 +694,7 @@ private slots:
         QFETCH(QString, position);
         QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre"})));
         const QByteArray before = pb::readFile(archive());
-        editor->lblPosizione->setText(position);
+        ctl<QLabel>(editor, "lblPosizione")->setText(position);
         fillMandatory();
         FakeDiskSync sync;
         sync.failFrom = 1;
@@ -702,7 +703,7 @@ private slots:
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().text, ArchiveAccessMessage());
         QCOMPARE(pb::readFile(archive()), before);
-        QCOMPARE(editor->lblPosizione->text(), position);
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), position);
     }
 
     // A disk that is full when Salva appends: the access message, and the
@@ -716,7 +717,7 @@ private slots:
         QVERIFY(pb::writeFile(path, archiveOf({"uno", "due"})));
         const QByteArray before = pb::readFile(path);
         QVERIFY(fs.fill());
-        editor->lblFile->setText(path);
+        ctl<QLabel>(editor, "lblFile")->setText(path);
         fillMandatory();
         editor->cmdSalvaClick();
         QCOMPARE(messages->count(), 1);
@@ -727,7 +728,7 @@ private slots:
         QCOMPARE(after.left(before.size()), before);
         QVERIFY(after.size() < before.size() + pb::RecordSize);
         QCOMPARE(RecordFile(path, pb::RecordSize).count(), qint64(2));
-        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
     }
 
     // A folder where the year archive should be: the access message, and
@@ -754,7 +755,7 @@ private slots:
         fillMandatory();
         editor->cmdSalvaClick();
         QCOMPARE(messages->last().text, Inserted);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("3"));
         const QByteArray file = pb::readFile(archive());
         QCOMPARE(file.size(), 3 * pb::RecordSize);
         QCOMPARE(file.left(whole.size()), whole);
@@ -775,13 +776,13 @@ private slots:
         QFile blocker(folder->file(QStringLiteral("bloccato")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        editor->lblFile->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
-        editor->txtNome->setText(QStringLiteral("sullo schermo"));
+        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("sullo schermo"));
         QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Error);
         QCOMPARE(messages->last().text, ArchiveAccessMessage());
-        QCOMPARE(editor->txtNome->text(), QStringLiteral("sullo schermo"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QStringLiteral("sullo schermo"));
     }
 
     // ---- browsing -------------------------------------------------------------------
@@ -806,16 +807,16 @@ private slots:
         QFETCH(QString, position);
         QFETCH(bool, reported);
         QFETCH(QString, after);
-        editor->lblPosizione->setText(position);
-        editor->txtNome->setText(QStringLiteral("sullo schermo"));
+        ctl<QLabel>(editor, "lblPosizione")->setText(position);
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("sullo schermo"));
         QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
         QCOMPARE(messages->count(), reported ? 1 : 0);
         if (reported) {
             QCOMPARE(messages->last().kind, MessageKind::Information);
             QCOMPARE(messages->last().text, NoRecords);
         }
-        QCOMPARE(editor->lblPosizione->text(), after);
-        QCOMPARE(editor->txtNome->text(), QStringLiteral("sullo schermo"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), after);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QStringLiteral("sullo schermo"));
         // Touching the year creates its file, empty.
         QVERIFY(QFile::exists(archive()));
         QCOMPARE(QFileInfo(archive()).size(), 0);
@@ -846,12 +847,12 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, name);
         QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre"})));
-        editor->lblPosizione->setText(position);
-        editor->txtNome->setText(QStringLiteral("sullo schermo"));
+        ctl<QLabel>(editor, "lblPosizione")->setText(position);
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("sullo schermo"));
         QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
         QCOMPARE(messages->count(), 0);
-        QCOMPARE(editor->lblPosizione->text(), after);
-        QCOMPARE(editor->txtNome->text(), name.isEmpty() ? QStringLiteral("sullo schermo") : name);
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), after);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), name.isEmpty() ? QStringLiteral("sullo schermo") : name);
         QCOMPARE(QFileInfo(archive()).size(), 3 * pb::RecordSize);
     }
 
@@ -864,16 +865,16 @@ private slots:
             digits += "1234567890";
         QVERIFY(pb::writeFile(archive(), pb::record({{pb::Name, digits}, {pb::Code, digits.left(40)},
                                                      {pb::Manager, digits.left(60)}})));
-        editor->txtNome->setFocus();
-        editor->txtNome->setText(QStringLiteral("prima"));
-        editor->txtNome->end(false);
+        ctl<QLineEdit>(editor, "txtNome")->setFocus();
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("prima"));
+        ctl<QLineEdit>(editor, "txtNome")->end(false);
         editor->cmdPrimoClick();
-        QCOMPARE(editor->txtNome->text(), QString::fromLatin1(digits));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QString::fromLatin1(digits));
         for (QLineEdit *e : editor->findChildren<QLineEdit *>())
             QVERIFY2(e->cursorPosition() == 0, qPrintable(e->objectName()));
         // What is drawn starts with the first character: the caret at 0 sits
         // at the left edge of the text area.
-        QVERIFY(editor->txtNome->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+        QVERIFY(ctl<QLineEdit>(editor, "txtNome")->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
     }
 
     void loadingShowsTheStoredTexts()
@@ -891,24 +892,24 @@ private slots:
         });
         QVERIFY(pb::writeFile(archive(), one));
         editor->btnCosti_AClick();
-        editor->txtTotCosti->setFocus();
+        ctl<QLineEdit>(editor, "txtTotCosti")->setFocus();
         editor->cmdPrimoClick();
 
-        QCOMPARE(editor->txtNome->text(), QStringLiteral("  Rete  "));
-        QCOMPARE(editor->txtDescrizione->text(), QStringLiteral("Attività € 5"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QStringLiteral("  Rete  "));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDescrizione")->text(), QStringLiteral("Attività € 5"));
         // Shown as stored: no leave handler runs, no typing limit cuts.
-        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("999999999999"));
-        QCOMPARE(editor->txtTotCosti->text(), QStringLiteral("123456789,00"));
-        QCOMPARE(editor->txtTotMembri->text(), QStringLiteral("07"));
-        QCOMPARE(editor->txtMembri->toPlainText(), QStringLiteral("Rossi: analisi\nBianchi: collaudo\n"));
-        QVERIFY(editor->chkTerminato->isChecked());
-        QCOMPARE(editor->lblFile01->text(), QStringLiteral("/doc/a b.pdf"));
-        QCOMPARE(editor->lblDesc03->text(), QStringLiteral("Verbale"));
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtCostoPrev")->text(), QStringLiteral("999999999999"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtTotCosti")->text(), QStringLiteral("123456789,00"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtTotMembri")->text(), QStringLiteral("07"));
+        QCOMPARE(ctl<QPlainTextEdit>(editor, "txtMembri")->toPlainText(), QStringLiteral("Rossi: analisi\nBianchi: collaudo\n"));
+        QVERIFY(ctl<QCheckBox>(editor, "chkTerminato")->isChecked());
+        QCOMPARE(ctl<QLabel>(editor, "lblFile01")->text(), QStringLiteral("/doc/a b.pdf"));
+        QCOMPARE(ctl<QLabel>(editor, "lblDesc03")->text(), QStringLiteral("Verbale"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         // Loading keeps the open tab, the focus and the archive path.
-        QCOMPARE(visiblePanel(), editor->panCosti);
-        QCOMPARE(QApplication::focusWidget(), editor->txtTotCosti);
-        QCOMPARE(editor->lblFile->text(), archive());
+        QCOMPARE(visiblePanel(), ctl<QWidget>(editor, "panCosti"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(editor, "txtTotCosti"));
+        QCOMPARE(ctl<QLabel>(editor, "lblFile")->text(), archive());
     }
 
     void aLoadedRecordIsSavedBackUnchanged()
@@ -959,21 +960,21 @@ private slots:
         QFETCH(bool, before);
         QFETCH(bool, after);
         QVERIFY(pb::writeFile(archive(), pb::record({{pb::Name, "uno"}, {pb::Finished, flag}})));
-        editor->chkTerminato->setChecked(before);
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(before);
         editor->cmdUltimoClick();
-        QCOMPARE(editor->chkTerminato->isChecked(), after);
+        QCOMPARE(ctl<QCheckBox>(editor, "chkTerminato")->isChecked(), after);
     }
 
     void finishedFlagKeepsItsBytesUnderAnotherCodePage()
     {
         ScopedCodePage greek(1253);
         fillMandatory();
-        editor->chkTerminato->setChecked(true);
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(true);
         editor->cmdSalvaClick();
         QCOMPARE(pb::raw(pb::readFile(archive()), 1, pb::Finished), QByteArray("\x53\xEC\x00", 3));
-        editor->chkTerminato->setChecked(false);
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(false);
         editor->cmdPrimoClick();
-        QVERIFY(editor->chkTerminato->isChecked());
+        QVERIFY(ctl<QCheckBox>(editor, "chkTerminato")->isChecked());
     }
 
     // ---- Duplica and Nuovo ------------------------------------------------------------
@@ -987,7 +988,7 @@ private slots:
         QCOMPARE(messages->last().text,
                  QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
                                 "questa è stata inserita in archivio."));
-        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
         QVERIFY(!QFile::exists(archive()));
     }
 
@@ -996,11 +997,11 @@ private slots:
         QVERIFY(pb::writeFile(archive(), archiveOf({"uno", "due", "tre"})));
         editor->cmdUltimoClick();
         fillMandatory();
-        editor->txtNome->setText(QStringLiteral("tre"));
-        editor->chkTerminato->setChecked(true);
-        editor->lblFile01->setText(QStringLiteral("/a"));
-        editor->lblFile03->setText(QStringLiteral("/c"));
-        editor->lblDesc02->setText(QStringLiteral("b"));
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("tre"));
+        ctl<QCheckBox>(editor, "chkTerminato")->setChecked(true);
+        ctl<QLabel>(editor, "lblFile01")->setText(QStringLiteral("/a"));
+        ctl<QLabel>(editor, "lblFile03")->setText(QStringLiteral("/c"));
+        ctl<QLabel>(editor, "lblDesc02")->setText(QStringLiteral("b"));
         editor->btnCosti_AClick();
 
         editor->cmdDuplicaClick();
@@ -1009,17 +1010,17 @@ private slots:
         QCOMPARE(messages->last().text,
                  QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                 "Al termine premere Salva per inserire la scheda in archivio."));
-        for (QLabel *l : {editor->lblFile01, editor->lblFile02, editor->lblFile03, editor->lblDesc01,
-                          editor->lblDesc02, editor->lblDesc03, editor->lblPosizione})
+        for (QLabel *l : {ctl<QLabel>(editor, "lblFile01"), ctl<QLabel>(editor, "lblFile02"), ctl<QLabel>(editor, "lblFile03"), ctl<QLabel>(editor, "lblDesc01"),
+                          ctl<QLabel>(editor, "lblDesc02"), ctl<QLabel>(editor, "lblDesc03"), ctl<QLabel>(editor, "lblPosizione")})
             QCOMPARE(l->text(), QString());
-        QCOMPARE(editor->txtNome->text(), QStringLiteral("tre"));
-        QVERIFY(editor->chkTerminato->isChecked());
-        QCOMPARE(visiblePanel(), editor->panDescrizione);
-        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QStringLiteral("tre"));
+        QVERIFY(ctl<QCheckBox>(editor, "chkTerminato")->isChecked());
+        QCOMPARE(visiblePanel(), ctl<QWidget>(editor, "panDescrizione"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(editor, "txtNome"));
         // Nothing is written until Salva, which appends.
         QCOMPARE(QFileInfo(archive()).size(), 3 * pb::RecordSize);
         editor->cmdSalvaClick();
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("4"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("4"));
         const QByteArray file = pb::readFile(archive());
         QCOMPARE(file.size(), 4 * pb::RecordSize);
         QCOMPARE(pb::value(file, 3, pb::Name), QByteArray("tre"));
@@ -1035,21 +1036,21 @@ private slots:
         QVERIFY(pb::writeFile(archive(), archiveOf({"uno"})));
         editor->cmdPrimoClick();
         editor->btnRegistro_AClick();
-        editor->txtEspletate->setPlainText(QStringLiteral("fatto"));
-        QTest::mouseClick(editor->cmdNuovo, Qt::LeftButton);
-        QCOMPARE(editor->txtNome->text(), QString());
-        QCOMPARE(editor->txtEspletate->toPlainText(), QString());
-        QCOMPARE(editor->txtCostoPrev->text(), QStringLiteral("0,00"));
-        QCOMPARE(editor->lblPosizione->text(), QString());
-        QCOMPARE(visiblePanel(), editor->panDescrizione);
-        QCOMPARE(QApplication::focusWidget(), editor->txtNome);
+        ctl<QPlainTextEdit>(editor, "txtEspletate")->setPlainText(QStringLiteral("fatto"));
+        QTest::mouseClick(ctl<QAbstractButton>(editor, "cmdNuovo"), Qt::LeftButton);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtNome")->text(), QString());
+        QCOMPARE(ctl<QPlainTextEdit>(editor, "txtEspletate")->toPlainText(), QString());
+        QCOMPARE(ctl<QLineEdit>(editor, "txtCostoPrev")->text(), QStringLiteral("0,00"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
+        QCOMPARE(visiblePanel(), ctl<QWidget>(editor, "panDescrizione"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(editor, "txtNome"));
         QCOMPARE(messages->count(), 0);
         QCOMPARE(QFileInfo(archive()).size(), pb::RecordSize);
     }
 
     void exitHidesTheEditor()
     {
-        QTest::mouseClick(editor->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(editor, "cmdEsci"), Qt::LeftButton);
         QVERIFY(!editor->isVisible());
         QVERIFY(editor == frmReferti);
     }

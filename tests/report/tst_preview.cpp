@@ -3,6 +3,7 @@
 
 #include "report/ListPrint.h"
 #include "report/Preview.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@ private slots:
         PreviewWindow preview(report);
         preview.show();
         QCOMPARE(preview.currentPage(), 0);
-        QCOMPARE(preview.lblPagine->text(), QStringLiteral(" di %1 ").arg(count));
+        QCOMPARE(ctl<QLabel>(&preview, "lblPagine")->text(), QStringLiteral(" di %1 ").arg(count));
         QVERIFY(!preview.actPrima->isEnabled() && !preview.actPrecedente->isEnabled());
         preview.actSuccessiva->trigger();
         QCOMPARE(preview.currentPage(), 1);
@@ -76,9 +77,9 @@ private slots:
         for (int i = 0; i < 20; ++i)
             preview.actZoomMeno->trigger();
         QCOMPARE(preview.zoom(), 0.25);
-        QCOMPARE(preview.lblZoom->text(), QStringLiteral("25%"));
+        QCOMPARE(ctl<QLabel>(&preview, "lblZoom")->text(), QStringLiteral("25%"));
         preview.actPaginaIntera->trigger();
-        const QSize shown = preview.imgPagina->size();
+        const QSize shown = ctl<QLabel>(&preview, "imgPagina")->size();
         const QSize room = preview.scrPagina->viewport()->size();
         QVERIFY(shown.width() <= room.width() && shown.height() <= room.height());
         QVERIFY(shown.width() >= room.width() - 12 || shown.height() >= room.height() - 12);

@@ -5,6 +5,7 @@
 #include "shell/AllegaCartella.h"
 #include "platform/FileChooser.h"
 #include "projects/Referti.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/Istruttori.h"
 
@@ -31,23 +32,23 @@ struct Slot
 Slot slotOf(TfrmAllegaCartella &d, int n)
 {
     switch (n) {
-    case 1: return {d.txtFile01, d.txtDesc01, d.btnApri01, d.btnSfoglia01, d.imgCancella01};
-    case 2: return {d.txtFile02, d.txtDesc02, d.btnApri02, d.btnSfoglia02, d.imgCancella02};
-    default: return {d.txtFile03, d.txtDesc03, d.btnApri03, d.btnSfoglia03, d.imgCancella03};
+    case 1: return {ctl<QLineEdit>(&d, "txtFile01"), ctl<QLineEdit>(&d, "txtDesc01"), ctl<QPushButton>(&d, "btnApri01"), ctl<QPushButton>(&d, "btnSfoglia01"), ctl<QAbstractButton>(&d, "imgCancella01")};
+    case 2: return {ctl<QLineEdit>(&d, "txtFile02"), ctl<QLineEdit>(&d, "txtDesc02"), ctl<QPushButton>(&d, "btnApri02"), ctl<QPushButton>(&d, "btnSfoglia02"), ctl<QAbstractButton>(&d, "imgCancella02")};
+    default: return {ctl<QLineEdit>(&d, "txtFile03"), ctl<QLineEdit>(&d, "txtDesc03"), ctl<QPushButton>(&d, "btnApri03"), ctl<QPushButton>(&d, "btnSfoglia03"), ctl<QAbstractButton>(&d, "imgCancella03")};
     }
 }
 
 template <typename Editor>
 QStringList attachmentsOf(Editor *e)
 {
-    return {e->lblFile01->text(), e->lblDesc01->text(), e->lblFile02->text(),
-            e->lblDesc02->text(), e->lblFile03->text(), e->lblDesc03->text()};
+    return {ctl<QLabel>(e, "lblFile01")->text(), ctl<QLabel>(e, "lblDesc01")->text(), ctl<QLabel>(e, "lblFile02")->text(),
+            ctl<QLabel>(e, "lblDesc02")->text(), ctl<QLabel>(e, "lblFile03")->text(), ctl<QLabel>(e, "lblDesc03")->text()};
 }
 
 template <typename Editor>
 void setAttachments(Editor *e, const QStringList &texts)
 {
-    QLabel *labels[] = {e->lblFile01, e->lblDesc01, e->lblFile02, e->lblDesc02, e->lblFile03, e->lblDesc03};
+    QLabel *labels[] = {ctl<QLabel>(e, "lblFile01"), ctl<QLabel>(e, "lblDesc01"), ctl<QLabel>(e, "lblFile02"), ctl<QLabel>(e, "lblDesc02"), ctl<QLabel>(e, "lblFile03"), ctl<QLabel>(e, "lblDesc03")};
     for (int i = 0; i < 6; ++i)
         labels[i]->setText(texts.at(i));
 }
@@ -56,7 +57,7 @@ QStringList listOf(const Attachments &a) { return QStringList(a.begin(), a.end()
 
 void fill(TfrmAllegaCartella &d, const QStringList &texts)
 {
-    QLineEdit *fields[] = {d.txtFile01, d.txtDesc01, d.txtFile02, d.txtDesc02, d.txtFile03, d.txtDesc03};
+    QLineEdit *fields[] = {ctl<QLineEdit>(&d, "txtFile01"), ctl<QLineEdit>(&d, "txtDesc01"), ctl<QLineEdit>(&d, "txtFile02"), ctl<QLineEdit>(&d, "txtDesc02"), ctl<QLineEdit>(&d, "txtFile03"), ctl<QLineEdit>(&d, "txtDesc03")};
     for (int i = 0; i < 6; ++i)
         fields[i]->setText(texts.at(i));
 }
@@ -94,13 +95,13 @@ private slots:
         QCOMPARE(d.objectName(), QStringLiteral("frmAllegaCartella"));
         QCOMPARE(d.windowTitle(), QStringLiteral(" Allega file"));
         QCOMPARE(d.size(), QSize(634, 534));
-        QCOMPARE(d.panContainer->size(), QSize(609, 503));
-        QVERIFY(d.lblMemory->isHidden());
-        QCOMPARE(d.lblRigo03->text(),
+        QCOMPARE(ctl<QWidget>(&d, "panContainer")->size(), QSize(609, 503));
+        QVERIFY(ctl<QLabel>(&d, "lblMemory")->isHidden());
+        QCOMPARE(ctl<QLabel>(&d, "lblRigo03")->text(),
                  QStringLiteral("Per aprire un file è sufficiente premere il pulsante Apri."));
-        QCOMPARE(d.lblCampo03->text(), QStringLiteral("Percorso 2° file allegato:"));
-        QCOMPARE(d.lblCampo06->text(), QStringLiteral("Descrizione 3° file allegato:"));
-        QCOMPARE(d.btnApplica->text(), QStringLiteral("Applica e chiudi"));
+        QCOMPARE(ctl<QLabel>(&d, "lblCampo03")->text(), QStringLiteral("Percorso 2° file allegato:"));
+        QCOMPARE(ctl<QLabel>(&d, "lblCampo06")->text(), QStringLiteral("Descrizione 3° file allegato:"));
+        QCOMPARE(ctl<QPushButton>(&d, "btnApplica")->text(), QStringLiteral("Applica e chiudi"));
         for (int n = 1; n <= 3; ++n) {
             const Slot s = slotOf(d, n);
             QVERIFY(s.path->text().isEmpty());
@@ -110,17 +111,17 @@ private slots:
             QVERIFY(!s.apri->isEnabled());
             QCOMPARE(s.sfoglia->text(), QStringLiteral("Sfoglia..."));
         }
-        for (QWidget *w : d.panContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            QVERIFY2(d.panContainer->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        for (QWidget *w : ctl<QWidget>(&d, "panContainer")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(ctl<QWidget>(&d, "panContainer")->rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
 
     void tabOrder()
     {
         TfrmAllegaCartella d;
-        const QList<QWidget *> expected{d.txtFile01, d.btnSfoglia01, d.btnApri01, d.txtDesc01,
-                                        d.txtFile02, d.btnSfoglia02, d.btnApri02, d.txtDesc02,
-                                        d.txtFile03, d.btnSfoglia03, d.btnApri03, d.txtDesc03,
-                                        d.btnApplica, d.btnAnnulla};
+        const QList<QWidget *> expected{ctl<QLineEdit>(&d, "txtFile01"), ctl<QPushButton>(&d, "btnSfoglia01"), ctl<QPushButton>(&d, "btnApri01"), ctl<QLineEdit>(&d, "txtDesc01"),
+                                        ctl<QLineEdit>(&d, "txtFile02"), ctl<QPushButton>(&d, "btnSfoglia02"), ctl<QPushButton>(&d, "btnApri02"), ctl<QLineEdit>(&d, "txtDesc02"),
+                                        ctl<QLineEdit>(&d, "txtFile03"), ctl<QPushButton>(&d, "btnSfoglia03"), ctl<QPushButton>(&d, "btnApri03"), ctl<QLineEdit>(&d, "txtDesc03"),
+                                        ctl<QPushButton>(&d, "btnApplica"), ctl<QPushButton>(&d, "btnAnnulla")};
         // What Tab visits: the focus chain without the widgets Tab skips.
         auto nextByTab = [](QWidget *w) {
             do
@@ -226,9 +227,9 @@ private slots:
         fill(d, {"  /home/ufficio/Documenti utente/Contratto firmato.pdf \t", "",
                  "/a;b $(c) `d`.txt", "", "\"/quoted path\"", ""});
         d.show();
-        QTest::mouseClick(d.btnApri01, Qt::LeftButton);
-        QTest::mouseClick(d.btnApri02, Qt::LeftButton);
-        QTest::mouseClick(d.btnApri03, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&d, "btnApri01"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&d, "btnApri02"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&d, "btnApri03"), Qt::LeftButton);
         QCOMPARE(opener.targets,
                  (QStringList{"/home/ufficio/Documenti utente/Contratto firmato.pdf",
                               "/a;b $(c) `d`.txt", "\"/quoted path\""}));
@@ -259,7 +260,7 @@ private slots:
         d.setCallerTag(tag);
         fill(d, {" /nuovo/uno.pdf ", "  Uno  ", "", "Due senza file", "\t/nuovo/tre.ods", "Tre\n"});
         d.show();
-        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&d, "btnApplica"), Qt::LeftButton);
 
         const QStringList written{"/nuovo/uno.pdf", "Uno", "", "Due senza file", "/nuovo/tre.ods", "Tre"};
         QCOMPARE(listOf(d.attachments()), written);
@@ -293,12 +294,12 @@ private slots:
         QList<bool> apri;
         modal.on(QStringLiteral("TfrmAllegaCartella"), [&](QDialog *dialog) {
             auto *d = qobject_cast<TfrmAllegaCartella *>(dialog);
-            seenTag = d->lblMemory->text();
-            seen = QStringList{d->txtFile01->text(), d->txtDesc01->text(), d->txtFile02->text(),
-                               d->txtDesc02->text(), d->txtFile03->text(), d->txtDesc03->text()};
-            apri = {d->btnApri01->isEnabled(), d->btnApri02->isEnabled(), d->btnApri03->isEnabled()};
-            d->txtDesc03->setText(QStringLiteral("  Terza  "));
-            QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+            seenTag = ctl<QLabel>(d, "lblMemory")->text();
+            seen = QStringList{ctl<QLineEdit>(d, "txtFile01")->text(), ctl<QLineEdit>(d, "txtDesc01")->text(), ctl<QLineEdit>(d, "txtFile02")->text(),
+                               ctl<QLineEdit>(d, "txtDesc02")->text(), ctl<QLineEdit>(d, "txtFile03")->text(), ctl<QLineEdit>(d, "txtDesc03")->text()};
+            apri = {ctl<QPushButton>(d, "btnApri01")->isEnabled(), ctl<QPushButton>(d, "btnApri02")->isEnabled(), ctl<QPushButton>(d, "btnApri03")->isEnabled()};
+            ctl<QLineEdit>(d, "txtDesc03")->setText(QStringLiteral("  Terza  "));
+            QTest::mouseClick(ctl<QPushButton>(d, "btnApplica"), Qt::LeftButton);
         });
         if (editor == "projects")
             projects->cmdFileClick();
@@ -321,11 +322,11 @@ private slots:
         FakeFileChooser chooser;
         FakeOpener opener;
         TfrmAllegaCartella d;
-        d.lblMemory->setText(QStringLiteral("istruttori"));
+        ctl<QLabel>(&d, "lblMemory")->setText(QStringLiteral("istruttori"));
         fill(d, {"/p1", "d1", "/p2", "d2", "/p3", "d3"});
         d.show();
-        for (QWidget *field : {static_cast<QWidget *>(d.txtFile01), static_cast<QWidget *>(d.txtDesc01),
-                               static_cast<QWidget *>(d.txtDesc02), static_cast<QWidget *>(d.txtDesc03)}) {
+        for (QWidget *field : {static_cast<QWidget *>(ctl<QLineEdit>(&d, "txtFile01")), static_cast<QWidget *>(ctl<QLineEdit>(&d, "txtDesc01")),
+                               static_cast<QWidget *>(ctl<QLineEdit>(&d, "txtDesc02")), static_cast<QWidget *>(ctl<QLineEdit>(&d, "txtDesc03"))}) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
             QTest::keyClick(field, Qt::Key_Enter);
@@ -335,13 +336,13 @@ private slots:
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
 
-        d.btnApri02->setFocus();
-        QTest::keyClick(d.btnApri02, Qt::Key_Return);
+        ctl<QPushButton>(&d, "btnApri02")->setFocus();
+        QTest::keyClick(ctl<QPushButton>(&d, "btnApri02"), Qt::Key_Return);
         QCOMPARE(opener.targets, QStringList{"/p2"});
         for (QPushButton *b : d.findChildren<QPushButton *>())
             QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
-        d.btnApplica->setFocus();
-        QTest::keyClick(d.btnApplica, Qt::Key_Enter);
+        ctl<QPushButton>(&d, "btnApplica")->setFocus();
+        QTest::keyClick(ctl<QPushButton>(&d, "btnApplica"), Qt::Key_Enter);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(listOf(d.attachments()), (QStringList{"/p1", "d1", "/p2", "d2", "/p3", "d3"}));
@@ -354,7 +355,7 @@ private slots:
         modal.on(QStringLiteral("TfrmAllegaCartella"), [&](QDialog *dialog) {
             auto *d = qobject_cast<TfrmAllegaCartella *>(dialog);
             fill(*d, {"/x", "x", "/y", "y", "/z", "z"});
-            QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(d, "btnAnnulla"), Qt::LeftButton);
             closed = !d->isVisible();
         });
         workers->cmdFileClick();

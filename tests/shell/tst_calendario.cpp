@@ -5,6 +5,7 @@
 #include "shell/Calendario.h"
 #include "common/FormatSettings.h"
 #include "projects/Referti.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -24,8 +25,8 @@ private slots:
     void init()
     {
         editor = new TfrmReferti;
-        editor->txtDataInizio->setText(QStringLiteral("01/01/2000"));
-        editor->txtDataScade->setText(QStringLiteral("31/12/2000"));
+        ctl<QLineEdit>(editor, "txtDataInizio")->setText(QStringLiteral("01/01/2000"));
+        ctl<QLineEdit>(editor, "txtDataScade")->setText(QStringLiteral("31/12/2000"));
     }
     void cleanup()
     {
@@ -42,15 +43,15 @@ private slots:
         QCOMPARE(d.objectName(), QStringLiteral("frmCalendario"));
         QCOMPARE(d.windowTitle(), QStringLiteral(" Importazione data"));
         QCOMPARE(d.size(), QSize(253, 294));
-        QCOMPARE(d.panContainer->size(), QSize(230, 266));
-        QCOMPARE(d.lblCampo001->text(), QStringLiteral("Importare una data:"));
-        QCOMPARE(d.btnImportaData->text(), QStringLiteral("Importa"));
-        QCOMPARE(d.btnAnnulla->text(), QStringLiteral("Annulla"));
-        QVERIFY(d.lblMemory->isHidden());
-        QVERIFY(d.lblMemory->text().isEmpty());
-        QVERIFY(d.focusWidget() && d.calAppuntamenti->isAncestorOf(d.focusWidget()));
-        for (QWidget *w : d.panContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            QVERIFY2(d.panContainer->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QCOMPARE(ctl<QWidget>(&d, "panContainer")->size(), QSize(230, 266));
+        QCOMPARE(ctl<QLabel>(&d, "lblCampo001")->text(), QStringLiteral("Importare una data:"));
+        QCOMPARE(ctl<QPushButton>(&d, "btnImportaData")->text(), QStringLiteral("Importa"));
+        QCOMPARE(ctl<QPushButton>(&d, "btnAnnulla")->text(), QStringLiteral("Annulla"));
+        QVERIFY(ctl<QLabel>(&d, "lblMemory")->isHidden());
+        QVERIFY(ctl<QLabel>(&d, "lblMemory")->text().isEmpty());
+        QVERIFY(d.focusWidget() && ctl<QCalendarWidget>(&d, "calAppuntamenti")->isAncestorOf(d.focusWidget()));
+        for (QWidget *w : ctl<QWidget>(&d, "panContainer")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(ctl<QWidget>(&d, "panContainer")->rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
 
     // Every opening starts on the clock's today.
@@ -66,9 +67,9 @@ private slots:
         QFETCH(QDate, today);
         FixedClock clock(QDateTime(today, QTime(23, 59, 59)));
         TfrmCalendario d;
-        QCOMPARE(d.calAppuntamenti->selectedDate(), today);
-        QCOMPARE(d.calAppuntamenti->yearShown(), today.year());
-        QCOMPARE(d.calAppuntamenti->monthShown(), today.month());
+        QCOMPARE(ctl<QCalendarWidget>(&d, "calAppuntamenti")->selectedDate(), today);
+        QCOMPARE(ctl<QCalendarWidget>(&d, "calAppuntamenti")->yearShown(), today.year());
+        QCOMPARE(ctl<QCalendarWidget>(&d, "calAppuntamenti")->monthShown(), today.month());
     }
 
     // "Importa" writes the chosen day into the tagged field only, as two-digit
@@ -98,12 +99,12 @@ private slots:
         QFETCH(QString, scade);
         FormatSettings::setDateSeparator(separator);
         const bool closed = throughEditor(tag, [&](TfrmCalendario *d) {
-            d->calAppuntamenti->setSelectedDate(chosen);
-            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+            ctl<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(chosen);
+            QTest::mouseClick(ctl<QPushButton>(d, "btnImportaData"), Qt::LeftButton);
         });
         QVERIFY(closed);
-        QCOMPARE(editor->txtDataInizio->text(), inizio);
-        QCOMPARE(editor->txtDataScade->text(), scade);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDataInizio")->text(), inizio);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDataScade")->text(), scade);
     }
 
     // The day the user moves to with the keyboard is the one imported.
@@ -118,10 +119,10 @@ private slots:
                 return;
             QTest::keyClick(days, Qt::Key_Right);
             QTest::keyClick(days, Qt::Key_Down);
-            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(d, "btnImportaData"), Qt::LeftButton);
         });
         QVERIFY(focused);
-        QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("15/03/2014"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDataInizio")->text(), QStringLiteral("15/03/2014"));
     }
 
     // Paging takes the selection along, so "Importa" writes the framed day of
@@ -148,8 +149,8 @@ private slots:
         QDate selected;
         int yearShown = 0, monthShown = 0;
         const bool closed = throughEditor(QStringLiteral("referti_datascade"), [&](TfrmCalendario *d) {
-            auto *next = d->calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
-            auto *previous = d->calAppuntamenti->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+            auto *next = ctl<QCalendarWidget>(d, "calAppuntamenti")->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+            auto *previous = ctl<QCalendarWidget>(d, "calAppuntamenti")->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
             if (!next || !previous)
                 return;
             for (const QChar page : pages) {
@@ -158,31 +159,31 @@ private slots:
                 else if (page == QLatin1Char('p'))
                     QTest::mouseClick(previous, Qt::LeftButton);
                 else if (page == QLatin1Char('N'))
-                    d->calAppuntamenti->showNextYear();
+                    ctl<QCalendarWidget>(d, "calAppuntamenti")->showNextYear();
                 else
-                    d->calAppuntamenti->showPreviousYear();
+                    ctl<QCalendarWidget>(d, "calAppuntamenti")->showPreviousYear();
             }
-            selected = d->calAppuntamenti->selectedDate();
-            yearShown = d->calAppuntamenti->yearShown();
-            monthShown = d->calAppuntamenti->monthShown();
-            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+            selected = ctl<QCalendarWidget>(d, "calAppuntamenti")->selectedDate();
+            yearShown = ctl<QCalendarWidget>(d, "calAppuntamenti")->yearShown();
+            monthShown = ctl<QCalendarWidget>(d, "calAppuntamenti")->monthShown();
+            QTest::mouseClick(ctl<QPushButton>(d, "btnImportaData"), Qt::LeftButton);
         });
         QVERIFY(selected.isValid());
         QCOMPARE(selected.year(), yearShown);
         QCOMPARE(selected.month(), monthShown);
         QVERIFY(closed);
-        QCOMPARE(editor->txtDataScade->text(), imported);
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDataScade")->text(), imported);
     }
 
     void annullaLeavesTheFields()
     {
         const bool closed = throughEditor(QStringLiteral("referti_datainizio"), [](TfrmCalendario *d) {
-            d->calAppuntamenti->setSelectedDate(QDate(2020, 5, 5));
-            QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
+            ctl<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2020, 5, 5));
+            QTest::mouseClick(ctl<QPushButton>(d, "btnAnnulla"), Qt::LeftButton);
         });
         QVERIFY(closed);
-        QCOMPARE(editor->txtDataInizio->text(), QStringLiteral("01/01/2000"));
-        QCOMPARE(editor->txtDataScade->text(), QStringLiteral("31/12/2000"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDataInizio")->text(), QStringLiteral("01/01/2000"));
+        QCOMPARE(ctl<QLineEdit>(editor, "txtDataScade")->text(), QStringLiteral("31/12/2000"));
     }
 
     // From the project editor: any key in a date field opens a fresh
@@ -211,9 +212,9 @@ private slots:
         QDate seenDate;
         modal.on(QStringLiteral("TfrmCalendario"), [&](QDialog *dialog) {
             auto *d = qobject_cast<TfrmCalendario *>(dialog);
-            seenTag = d->lblMemory->text();
-            seenDate = d->calAppuntamenti->selectedDate();
-            QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+            seenTag = ctl<QLabel>(d, "lblMemory")->text();
+            seenDate = ctl<QCalendarWidget>(d, "calAppuntamenti")->selectedDate();
+            QTest::mouseClick(ctl<QPushButton>(d, "btnImportaData"), Qt::LeftButton);
         });
         QLineEdit *edit = editor->findChild<QLineEdit *>(field);
         QVERIFY(edit);
@@ -244,10 +245,10 @@ private slots:
         TfrmCalendario d;
         d.setCallerTag(tag);
         d.show();
-        QTest::mouseClick(d.btnImportaData, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&d, "btnImportaData"), Qt::LeftButton);
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&d, "btnAnnulla"), Qt::LeftButton);
         QVERIFY(!d.isVisible());
     }
 
@@ -260,11 +261,11 @@ private:
         bool closed = false;
         modal.on(QStringLiteral("TfrmCalendario"), [&](QDialog *dialog) {
             auto *d = qobject_cast<TfrmCalendario *>(dialog);
-            QCOMPARE(d->lblMemory->text(), tag);
+            QCOMPARE(ctl<QLabel>(d, "lblMemory")->text(), tag);
             act(d);
             closed = !d->isVisible();
         });
-        QLineEdit *field = tag == QStringLiteral("referti_datainizio") ? editor->txtDataInizio : editor->txtDataScade;
+        QLineEdit *field = tag == QStringLiteral("referti_datainizio") ? ctl<QLineEdit>(editor, "txtDataInizio") : ctl<QLineEdit>(editor, "txtDataScade");
         QTest::keyClick(field, Qt::Key_A);
         return closed;
     }

@@ -3,6 +3,7 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 
 #include <QFrame>
@@ -66,8 +67,8 @@ private:
         if (!store.isNull())
             writeStore(s->folder, store);
         QVERIFY(QTest::qWaitForWindowActive(frmPassword));
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("qualcosa"));
-        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("qualcosa"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
         w = frmCambiaPassword;
         QCOMPARE(visibleWindows(), QList<QWidget *>{w});
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -75,20 +76,20 @@ private:
 
     void fill(const QString &old, const QString &nuova, const QString &conferma)
     {
-        QTest::keyClicks(w->txtPasswordOld, old);
-        QTest::keyClicks(w->txtPasswordNew, nuova);
-        QTest::keyClicks(w->txtConferma, conferma);
+        QTest::keyClicks(ctl<QLineEdit>(w, "txtPasswordOld"), old);
+        QTest::keyClicks(ctl<QLineEdit>(w, "txtPasswordNew"), nuova);
+        QTest::keyClicks(ctl<QLineEdit>(w, "txtConferma"), conferma);
     }
 
     // The login is back, emptied and ready for typing.
     void checkLoginBack()
     {
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
-        QVERIFY(frmPassword->txtPassword->text().isEmpty());
-        QVERIFY(frmPassword->lblMemory->text().isEmpty());
-        QVERIFY(!frmPassword->cmdOK->isEnabled());
+        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
+        QVERIFY(ctl<QLabel>(frmPassword, "lblMemory")->text().isEmpty());
+        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
         QVERIFY(QTest::qWaitForWindowActive(frmPassword));
-        QCOMPARE(QApplication::focusWidget(), frmPassword->txtPassword);
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmPassword, "txtPassword"));
     }
 
 private slots:
@@ -102,22 +103,22 @@ private slots:
     {
         open(DefaultStore);
         QCOMPARE(w->windowTitle(), QStringLiteral(" Modifica Password"));
-        for (QLineEdit *e : {w->txtPasswordOld, w->txtPasswordNew, w->txtConferma}) {
+        for (QLineEdit *e : {ctl<QLineEdit>(w, "txtPasswordOld"), ctl<QLineEdit>(w, "txtPasswordNew"), ctl<QLineEdit>(w, "txtConferma")}) {
             QVERIFY(e->text().isEmpty());
             QCOMPARE(e->echoMode(), QLineEdit::Password);
         }
-        QVERIFY(!w->cmdOK->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w->txtPasswordOld);
-        QVERIFY(w->effPasswordOld->isVisible());
-        QVERIFY(!w->effPasswordNew->isVisible());
+        QVERIFY(!ctl<QPushButton>(w, "cmdOK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(w, "txtPasswordOld"));
+        QVERIFY(ctl<QFrame>(w, "effPasswordOld")->isVisible());
+        QVERIFY(!ctl<QFrame>(w, "effPasswordNew")->isVisible());
 
         // Nothing typed survives a closing.
         fill(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
-        QTest::mouseClick(w->cmdEsci, Qt::LeftButton);
-        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
-        for (QLineEdit *e : {w->txtPasswordOld, w->txtPasswordNew, w->txtConferma})
+        QTest::mouseClick(ctl<QAbstractButton>(w, "cmdEsci"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        for (QLineEdit *e : {ctl<QLineEdit>(w, "txtPasswordOld"), ctl<QLineEdit>(w, "txtPasswordNew"), ctl<QLineEdit>(w, "txtConferma")})
             QVERIFY(e->text().isEmpty());
-        QVERIFY(!w->cmdOK->isEnabled());
+        QVERIFY(!ctl<QPushButton>(w, "cmdOK")->isEnabled());
     }
 
     void showsItsTexts_data()
@@ -162,34 +163,34 @@ private slots:
         QFETCH(bool, enabled);
         open(DefaultStore);
         fill(old, nuova, conferma);
-        QCOMPARE(w->cmdOK->isEnabled(), enabled);
+        QCOMPARE(ctl<QPushButton>(w, "cmdOK")->isEnabled(), enabled);
     }
 
     void okFollowsEveryKey()
     {
         open(DefaultStore);
         fill(QStringLiteral("a"), QStringLiteral("b"), QString());
-        QVERIFY(!w->cmdOK->isEnabled());
-        QTest::keyClick(w->txtConferma, Qt::Key_C);
-        QVERIFY(w->cmdOK->isEnabled());
-        QTest::keyClick(w->txtPasswordNew, Qt::Key_Backspace);
-        QVERIFY(!w->cmdOK->isEnabled());
+        QVERIFY(!ctl<QPushButton>(w, "cmdOK")->isEnabled());
+        QTest::keyClick(ctl<QLineEdit>(w, "txtConferma"), Qt::Key_C);
+        QVERIFY(ctl<QPushButton>(w, "cmdOK")->isEnabled());
+        QTest::keyClick(ctl<QLineEdit>(w, "txtPasswordNew"), Qt::Key_Backspace);
+        QVERIFY(!ctl<QPushButton>(w, "cmdOK")->isEnabled());
     }
 
     void returnCyclesTheFieldsAndNeverSubmits()
     {
         open(DefaultStore);
         fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
-        QVERIFY(w->cmdOK->isEnabled());
-        QLineEdit *const order[] = {w->txtPasswordOld, w->txtPasswordNew, w->txtConferma,
-                                    w->txtPasswordOld};
-        w->txtPasswordOld->setFocus();
+        QVERIFY(ctl<QPushButton>(w, "cmdOK")->isEnabled());
+        QLineEdit *const order[] = {ctl<QLineEdit>(w, "txtPasswordOld"), ctl<QLineEdit>(w, "txtPasswordNew"), ctl<QLineEdit>(w, "txtConferma"),
+                                    ctl<QLineEdit>(w, "txtPasswordOld")};
+        ctl<QLineEdit>(w, "txtPasswordOld")->setFocus();
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(QApplication::focusWidget(), order[i]);
             QTest::keyClick(order[i], Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), order[i + 1]);
         }
-        QTest::keyClick(w->txtConferma, Qt::Key_Enter);
+        QTest::keyClick(ctl<QLineEdit>(w, "txtConferma"), Qt::Key_Enter);
         QCOMPARE(s->messages.count(), 0);
         QVERIFY(w->isVisible());
         QCOMPARE(readStore(s->folder), DefaultStore);
@@ -211,17 +212,17 @@ private slots:
         QFETCH(QByteArray, store);
         QFETCH(QString, old);
         open(store);
-        typeText(w->txtPasswordOld, old);
+        typeText(ctl<QLineEdit>(w, "txtPasswordOld"), old);
         fill(QString(), QStringLiteral("nuova"), QStringLiteral("nuova"));
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
         QCOMPARE(s->messages.last().text, WrongOld);
-        QVERIFY(w->txtPasswordOld->text().isEmpty());
-        QCOMPARE(w->txtPasswordNew->text(), QStringLiteral("nuova"));
-        QCOMPARE(w->txtConferma->text(), QStringLiteral("nuova"));
-        QCOMPARE(QApplication::focusWidget(), w->txtPasswordOld);
-        QVERIFY(!w->cmdOK->isEnabled());
+        QVERIFY(ctl<QLineEdit>(w, "txtPasswordOld")->text().isEmpty());
+        QCOMPARE(ctl<QLineEdit>(w, "txtPasswordNew")->text(), QStringLiteral("nuova"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtConferma")->text(), QStringLiteral("nuova"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(w, "txtPasswordOld"));
+        QVERIFY(!ctl<QPushButton>(w, "cmdOK")->isEnabled());
         QVERIFY(w->isVisible());
         QCOMPARE(readStore(s->folder), store.isNull() ? QByteArray() : store);
         QCOMPARE(QFile::exists(s->folder.file(QStringLiteral("unins000.dll"))), !store.isNull());
@@ -232,14 +233,14 @@ private slots:
         open(DefaultStore);
         // The new password and its confirmation must agree in case too.
         fill(QStringLiteral("PERGAMENODRILO"), QStringLiteral("nuova"), QStringLiteral("NUOVA"));
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
         QCOMPARE(s->messages.last().text, NotConfirmed);
-        QCOMPARE(w->txtPasswordOld->text(), QStringLiteral("PERGAMENODRILO"));
-        QVERIFY(w->txtPasswordNew->text().isEmpty());
-        QVERIFY(w->txtConferma->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), w->txtPasswordNew);
+        QCOMPARE(ctl<QLineEdit>(w, "txtPasswordOld")->text(), QStringLiteral("PERGAMENODRILO"));
+        QVERIFY(ctl<QLineEdit>(w, "txtPasswordNew")->text().isEmpty());
+        QVERIFY(ctl<QLineEdit>(w, "txtConferma")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(w, "txtPasswordNew"));
         QVERIFY(w->isVisible());
         QCOMPARE(readStore(s->folder), DefaultStore);
     }
@@ -261,7 +262,7 @@ private slots:
         QFETCH(QString, conferma);
         open(DefaultStore);
         fill(old, nuova, conferma);
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
         QCOMPARE(s->messages.last().text, Done);
@@ -270,11 +271,11 @@ private slots:
         checkLoginBack();
 
         // The new password logs in, in any case; the old one no longer does.
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: password errata."));
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("nUOVa"));
-        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("nUOVa"));
+        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 2);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
     }
@@ -284,18 +285,18 @@ private slots:
         // "CAFé" scrambled: stored with its accented letter in lower case.
         const QByteArray cafe = QByteArrayLiteral("[Accesso]\r\nValore=A2AC87EE\r\n");
         open(DefaultStore);
-        QTest::keyClicks(w->txtPasswordOld, QStringLiteral("pergamenodrilo"));
-        typeText(w->txtPasswordNew, QStringLiteral("caFé "));
-        typeText(w->txtConferma, QStringLiteral("caFé"));
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(w, "txtPasswordOld"), QStringLiteral("pergamenodrilo"));
+        typeText(ctl<QLineEdit>(w, "txtPasswordNew"), QStringLiteral("caFé "));
+        typeText(ctl<QLineEdit>(w, "txtConferma"), QStringLiteral("caFé"));
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text, Done);
         QCOMPARE(readStore(s->folder), cafe);
 
         // Back in, the old password "café" matches it as it is.
-        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
-        typeText(w->txtPasswordOld, QStringLiteral("café"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        typeText(ctl<QLineEdit>(w, "txtPasswordOld"), QStringLiteral("café"));
         fill(QString(), QStringLiteral("nuova"), QStringLiteral("nuova"));
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 2);
         QCOMPARE(s->messages.last().text, Done);
         QCOMPARE(readStore(s->folder), NuovaStore);
@@ -306,7 +307,7 @@ private slots:
         open(DefaultStore);
         fill(QStringLiteral("pergamenodrilo"), QStringLiteral("pergamenodrilo"),
              QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text, Done);
         QCOMPARE(readStore(s->folder), DefaultStore);
     }
@@ -315,7 +316,7 @@ private slots:
     {
         open(DefaultStore);
         fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
-        QTest::mouseClick(w->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(w, "cmdEsci"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 0);
         QCOMPARE(readStore(s->folder), DefaultStore);
         checkLoginBack();
@@ -325,15 +326,15 @@ private slots:
     {
         open(BrokenStore);
         fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
         QCOMPARE(s->messages.last().text, ChangeError);
         // The window stays open with its fields as they were.
         QVERIFY(w->isVisible());
-        QCOMPARE(w->txtPasswordOld->text(), QStringLiteral("pergamenodrilo"));
-        QCOMPARE(w->txtPasswordNew->text(), QStringLiteral("nuova"));
-        QCOMPARE(w->txtConferma->text(), QStringLiteral("nuova"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtPasswordOld")->text(), QStringLiteral("pergamenodrilo"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtPasswordNew")->text(), QStringLiteral("nuova"));
+        QCOMPARE(ctl<QLineEdit>(w, "txtConferma")->text(), QStringLiteral("nuova"));
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
 
@@ -343,7 +344,7 @@ private slots:
         fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
         {
             FileSizeLimit limit(8);
-            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         }
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
@@ -352,10 +353,10 @@ private slots:
         QCOMPARE(readStore(s->folder), DefaultStore);
         // No half-written file is left beside it either.
         QCOMPARE(QDir(s->folder.path()).entryList(QDir::Files), QStringList{"unins000.dll"});
-        QVERIFY(w->lblMemory->text().isEmpty());
+        QVERIFY(ctl<QLabel>(w, "lblMemory")->text().isEmpty());
 
         // The same change goes through once the store can be written.
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text, Done);
         QCOMPARE(readStore(s->folder), NuovaStore);
     }
@@ -369,7 +370,7 @@ private slots:
         {
             FakeDiskSync sync;
             sync.failFrom = 1;
-            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
             QCOMPARE(sync.calls.load(), 1);
         }
         QCOMPARE(s->messages.count(), 1);
@@ -389,7 +390,7 @@ private slots:
         {
             FakeDiskSync sync;
             sync.failFrom = 2;
-            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
             QCOMPARE(sync.folderCalls.load(), 2);
         }
         QCOMPARE(s->messages.count(), 1);

@@ -4,6 +4,7 @@
 #include "shell/Guida.h"
 #include "common/ProgramFolder.h"
 #include "shell/Links.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 
 #include <QAbstractButton>
@@ -86,10 +87,10 @@ private slots:
             seen = g;
             parent = g->parentWidget();
             caption = g->windowTitle();
-            title = g->lblTitolo->text();
-            readOnly = g->txtGuida->isReadOnly();
-            wrap = g->txtGuida->lineWrapMode();
-            for (QTextBlock b = g->txtGuida->document()->begin(); b.isValid(); b = b.next())
+            title = ctl<QLabel>(g, "lblTitolo")->text();
+            readOnly = ctl<QPlainTextEdit>(g, "txtGuida")->isReadOnly();
+            wrap = ctl<QPlainTextEdit>(g, "txtGuida")->lineWrapMode();
+            for (QTextBlock b = ctl<QPlainTextEdit>(g, "txtGuida")->document()->begin(); b.isValid(); b = b.next())
                 blocks << b.text();
         });
 
@@ -118,10 +119,10 @@ private slots:
     void titleLabelFitsTheCallersTitle()
     {
         TfrmGuida g;
-        g.lblTitolo->setText(QStringLiteral("Esportazione archivio lavoratori in Microsoft Excel."));
+        ctl<QLabel>(&g, "lblTitolo")->setText(QStringLiteral("Esportazione archivio lavoratori in Microsoft Excel."));
         g.show();
-        QVERIFY(g.lblTitolo->width() >= g.lblTitolo->sizeHint().width());
-        QVERIFY(g.lblTitolo->geometry().right() < g.panContainer->width());
+        QVERIFY(ctl<QLabel>(&g, "lblTitolo")->width() >= ctl<QLabel>(&g, "lblTitolo")->sizeHint().width());
+        QVERIFY(ctl<QLabel>(&g, "lblTitolo")->geometry().right() < ctl<QWidget>(&g, "panContainer")->width());
         g.close();
     }
 
@@ -129,18 +130,18 @@ private slots:
     {
         TfrmGuida g;
         QCOMPARE(g.size(), QSize(670, 572));
-        QCOMPARE(g.panContainer->size(), QSize(642, 540));
-        QCOMPARE(g.txtGuida->size(), QSize(625, 350));
-        QCOMPARE(g.btnChiudi->text(), QStringLiteral("Chiudi"));
-        QCOMPARE(g.lnkWeb->text(), QStringLiteral("Visualizza guida in formato PDF"));
-        QCOMPARE(g.lblTitolo->text(), QStringLiteral("Argomento della guida."));
-        QVERIFY(g.txtGuida->toPlainText().isEmpty());
+        QCOMPARE(ctl<QWidget>(&g, "panContainer")->size(), QSize(642, 540));
+        QCOMPARE(ctl<QPlainTextEdit>(&g, "txtGuida")->size(), QSize(625, 350));
+        QCOMPARE(ctl<QPushButton>(&g, "btnChiudi")->text(), QStringLiteral("Chiudi"));
+        QCOMPARE(ctl<QLabel>(&g, "lnkWeb")->text(), QStringLiteral("Visualizza guida in formato PDF"));
+        QCOMPARE(ctl<QLabel>(&g, "lblTitolo")->text(), QStringLiteral("Argomento della guida."));
+        QVERIFY(ctl<QPlainTextEdit>(&g, "txtGuida")->toPlainText().isEmpty());
         // Every control lies inside the panel.
-        for (QWidget *w : g.panContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            QVERIFY2(g.panContainer->rect().contains(w->geometry()), qPrintable(w->objectName()));
-        QCOMPARE(g.focusWidget(), g.btnChiudi);
-        QVERIFY(g.imgLogo->pixmap().toImage().pixelColor(30, 30).alpha() > 0);
-        QVERIFY(!g.imgPDF->icon().pixmap(40, 44).isNull());
+        for (QWidget *w : ctl<QWidget>(&g, "panContainer")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(ctl<QWidget>(&g, "panContainer")->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QCOMPARE(g.focusWidget(), ctl<QPushButton>(&g, "btnChiudi"));
+        QVERIFY(ctl<QLabel>(&g, "imgLogo")->pixmap().toImage().pixelColor(30, 30).alpha() > 0);
+        QVERIFY(!ctl<QAbstractButton>(&g, "imgPDF")->icon().pixmap(40, 44).isNull());
     }
 
     void chiudiCloses()
@@ -148,7 +149,7 @@ private slots:
         TfrmGuida g;
         g.show();
         QVERIFY(g.isVisible());
-        QTest::mouseClick(g.btnChiudi, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(&g, "btnChiudi"), Qt::LeftButton);
         QVERIFY(!g.isVisible());
     }
 
@@ -176,7 +177,7 @@ private slots:
         QTest::mouseClick(w, Qt::LeftButton);
 
         QCOMPARE(opener.targets, QStringList{folder + QStringLiteral("/Guida.pdf")});
-        QCOMPARE(g.lnkWeb->palette().color(QPalette::WindowText), kit::linkColour());
+        QCOMPARE(ctl<QLabel>(&g, "lnkWeb")->palette().color(QPalette::WindowText), kit::linkColour());
         QVERIFY(g.isVisible());
         g.close();
     }
@@ -186,11 +187,11 @@ private slots:
         FakeOpener opener;
         TfrmGuida g;
         g.show();
-        QTest::mousePress(g.imgPDF, Qt::LeftButton);
-        QCOMPARE(g.lnkWeb->palette().color(QPalette::WindowText), kit::linkPressedColour());
+        QTest::mousePress(ctl<QAbstractButton>(&g, "imgPDF"), Qt::LeftButton);
+        QCOMPARE(ctl<QLabel>(&g, "lnkWeb")->palette().color(QPalette::WindowText), kit::linkPressedColour());
         QVERIFY(opener.targets.isEmpty());
-        QTest::mouseRelease(g.imgPDF, Qt::LeftButton);
-        QCOMPARE(g.lnkWeb->palette().color(QPalette::WindowText), kit::linkColour());
+        QTest::mouseRelease(ctl<QAbstractButton>(&g, "imgPDF"), Qt::LeftButton);
+        QCOMPARE(ctl<QLabel>(&g, "lnkWeb")->palette().color(QPalette::WindowText), kit::linkColour());
         QCOMPARE(opener.targets.size(), 1);
         g.close();
     }

@@ -2,6 +2,7 @@
 
 #include "shell/Avvio.h"
 #include "shell/Password.h"
+#include "support/Controls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -39,13 +40,13 @@ private slots:
     {
         start(DefaultStore);
         QCOMPARE(frmPassword->windowTitle(), QStringLiteral(" Corvalume - Accesso"));
-        QVERIFY(frmPassword->txtPassword->text().isEmpty());
-        QCOMPARE(frmPassword->txtPassword->echoMode(), QLineEdit::Password);
-        QVERIFY(!frmPassword->cmdOK->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), frmPassword->txtPassword);
-        QVERIFY(frmPassword->effPassword->isVisible());
-        QVERIFY(!frmPassword->lblMemory->isVisible());
-        QVERIFY(frmPassword->lblRigo04->text().contains(
+        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
+        QCOMPARE(ctl<QLineEdit>(frmPassword, "txtPassword")->echoMode(), QLineEdit::Password);
+        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmPassword, "txtPassword"));
+        QVERIFY(ctl<QFrame>(frmPassword, "effPassword")->isVisible());
+        QVERIFY(!ctl<QLabel>(frmPassword, "lblMemory")->isVisible());
+        QVERIFY(ctl<QLabel>(frmPassword, "lblRigo04")->text().contains(
             QStringLiteral("\"%1\"").arg(TfrmPassword::firstAccessPassword())));
     }
 
@@ -87,13 +88,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, enabled);
         start(DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, typed);
-        QCOMPARE(frmPassword->cmdOK->isEnabled(), enabled);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
+        QCOMPARE(ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled(), enabled);
         // Return on a blank field does nothing at all.
-        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), enabled ? 1 : 0);
         QVERIFY(frmPassword->isVisible());
-        QVERIFY(!frmPassword->cmdOK->isEnabled());
+        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
     }
 
     void defaultPasswordOpensTheStartScreen_data()
@@ -111,11 +112,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, byReturn);
         start(DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, typed);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
         if (byReturn)
-            QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+            QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
         else
-            QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 0);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
         // The login only reads the store.
@@ -135,25 +136,25 @@ private slots:
     {
         QFETCH(QString, typed);
         start(DefaultStore);
-        typeText(frmPassword->txtPassword, typed);
+        typeText(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
         QString atMessage;
         s->messages.onShow = [&atMessage](const RecordedMessage &) {
-            atMessage = frmPassword->txtPassword->text();
+            atMessage = ctl<QLineEdit>(frmPassword, "txtPassword")->text();
         };
-        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Warning);
         QCOMPARE(s->messages.last().text, WrongPassword);
         // The field is emptied once the message is closed.
         QCOMPARE(atMessage, typed);
-        QVERIFY(frmPassword->txtPassword->text().isEmpty());
-        QVERIFY(!frmPassword->cmdOK->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), frmPassword->txtPassword);
+        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
+        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmPassword, "txtPassword"));
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
 
         // At once and as often as wanted: the next try goes through.
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QVERIFY(frmAvvio->isVisible());
     }
@@ -172,8 +173,8 @@ private slots:
         QFETCH(bool, accepted);
         // "CAFé" scrambled: the stored password keeps its lower-case é.
         start(QByteArrayLiteral("[Accesso]\r\nValore=A2AC87EE\r\n"));
-        typeText(frmPassword->txtPassword, typed);
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        typeText(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), accepted ? 0 : 1);
         QCOMPARE(frmAvvio->isVisible(), accepted);
     }
@@ -191,8 +192,8 @@ private slots:
         QFETCH(QByteArray, store);
         start(store);
         for (const QString &typed : {QStringLiteral("pergamenodrilo"), QStringLiteral("x")}) {
-            QTest::keyClicks(frmPassword->txtPassword, typed);
-            QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+            QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
+            QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
             QCOMPARE(s->messages.last().kind, platform::MessageKind::Warning);
             QCOMPARE(s->messages.last().text, WrongPassword);
         }
@@ -206,14 +207,14 @@ private slots:
     void nonHexadecimalStoreReportsAReadError()
     {
         start(BrokenStore);
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
         QCOMPARE(s->messages.last().text, ReadError);
         // The attempt ends without effect: the typed text stays.
-        QCOMPARE(frmPassword->txtPassword->text(), QStringLiteral("pergamenodrilo"));
-        QVERIFY(frmPassword->cmdOK->isEnabled());
+        QCOMPARE(ctl<QLineEdit>(frmPassword, "txtPassword")->text(), QStringLiteral("pergamenodrilo"));
+        QVERIFY(ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
@@ -221,12 +222,12 @@ private slots:
     void storeIsReadAgainAtEveryOk()
     {
         start(QByteArray());
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         writeStore(s->folder, DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QVERIFY(frmAvvio->isVisible());
     }
@@ -234,14 +235,14 @@ private slots:
     void storedPasswordIsNotKeptAfterTheCheck()
     {
         start(DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("sbagliata"));
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
-        QVERIFY(frmPassword->lblMemory->text().isEmpty());
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("sbagliata"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+        QVERIFY(ctl<QLabel>(frmPassword, "lblMemory")->text().isEmpty());
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QVERIFY(frmAvvio->isVisible());
-        QVERIFY(frmPassword->lblMemory->text().isEmpty());
-        QVERIFY(frmPassword->txtPassword->text().isEmpty());
+        QVERIFY(ctl<QLabel>(frmPassword, "lblMemory")->text().isEmpty());
+        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
     }
 };
 

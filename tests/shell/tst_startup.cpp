@@ -13,6 +13,7 @@
 #include "shell/Splash.h"
 #include "shell/DeferredContents.h"
 #include "workers/Istruttori.h"
+#include "support/Controls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -56,8 +57,8 @@ private:
     void login()
     {
         writeStore(s->folder, DefaultStore);
-        QTest::keyClicks(frmPassword->txtPassword, TfrmPassword::firstAccessPassword());
-        QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), TfrmPassword::firstAccessPassword());
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
     }
 
@@ -92,10 +93,10 @@ private slots:
     {
         writeStore(s->folder, DefaultStore);
         ShowHideLog log;
-        QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
-        QTest::mouseClick(frmCambiaPassword->cmdEsci, Qt::LeftButton);
-        QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-        QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(log.events, (QStringList{"show frmCambiaPassword", "hide frmPassword",
                                           "show frmPassword", "hide frmCambiaPassword",
                                           "show frmAvvio", "hide frmPassword"}));
@@ -156,9 +157,9 @@ private slots:
     void projectEditorReturnsToTheStartScreen()
     {
         login();
-        QTest::mouseClick(frmAvvio->btnArchivio, Qt::LeftButton);
-        frmMenuReferti->txtAnnoPreventivi->setText(QStringLiteral("2014"));
-        QTest::mouseClick(frmMenuReferti->btnApriPreventivi, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "btnArchivio"), Qt::LeftButton);
+        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("2014"));
+        QTest::mouseClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
         frmReferti->close();
         QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
@@ -175,10 +176,10 @@ private slots:
             auto *guida = qobject_cast<TfrmGuida *>(d);
             QVERIFY(guida);
             QCOMPARE(guida->parentWidget(), frmAvvio);
-            title = guida->lblTitolo->text();
-            text = guida->txtGuida->toPlainText();
+            title = ctl<QLabel>(guida, "lblTitolo")->text();
+            text = ctl<QPlainTextEdit>(guida, "txtGuida")->toPlainText();
         });
-        QTest::mouseClick(frmAvvio->imgGuida, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgGuida"), Qt::LeftButton);
         QCOMPARE(s->modal.shown, QStringList{"TfrmGuida"});
         QVERIFY(shown.isNull());
         QCOMPARE(title, QStringLiteral("Uno sguardo a Corvalume."));
@@ -203,7 +204,7 @@ private slots:
         login();
         const int rc = runUntilTerminated([byExitPicture]() {
             if (byExitPicture)
-                QTest::mouseClick(frmAvvio->imgEsci, Qt::LeftButton);
+                QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgEsci"), Qt::LeftButton);
             else
                 frmAvvio->close();
         });
@@ -217,7 +218,7 @@ private slots:
     void loginExitEndsTheProgram()
     {
         const int rc = runUntilTerminated(
-            []() { QTest::mouseClick(frmPassword->cmdEsci, Qt::LeftButton); });
+            []() { QTest::mouseClick(ctl<QAbstractButton>(frmPassword, "cmdEsci"), Qt::LeftButton); });
         QCOMPARE(rc, 0);
         QVERIFY(visibleWindows().isEmpty());
     }
@@ -227,10 +228,10 @@ private slots:
         writeStore(s->folder, DefaultStore);
         // Let the loop run across the swaps; only a way out may end it.
         const int rc = runUntilTerminated([]() {
-            QTest::mouseClick(frmPassword->btnCambiaPassword, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
             frmCambiaPassword->close();
-            QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("pergamenodrilo"));
-            QTest::keyClick(frmPassword->txtPassword, Qt::Key_Return);
+            QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+            QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
             QTimer::singleShot(50, qApp, []() { QCoreApplication::exit(7); });
         });
         QCOMPARE(rc, 7);
@@ -248,13 +249,13 @@ private slots:
             QCOMPARE(info->parentWidget(), frmAvvio);
             QCOMPARE(info->objectName(), QStringLiteral("frmInfo"));
             QCOMPARE(info->windowTitle(), QStringLiteral(" Informazioni su Corvalume"));
-            QCOMPARE(info->lnkWeb->text(), Maker::SupportMail);
-            QTest::mouseClick(info->lnkWeb, Qt::LeftButton);
-            QTest::mouseClick(info->imgEmail, Qt::LeftButton);
-            QTest::mouseClick(info->btnChiudi, Qt::LeftButton);
+            QCOMPARE(ctl<QLabel>(info, "lnkWeb")->text(), Maker::SupportMail);
+            QTest::mouseClick(ctl<QLabel>(info, "lnkWeb"), Qt::LeftButton);
+            QTest::mouseClick(ctl<QAbstractButton>(info, "imgEmail"), Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(info, "btnChiudi"), Qt::LeftButton);
             QVERIFY(!info->isVisible());
         });
-        QTest::mouseClick(frmAvvio->imgInfo, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgInfo"), Qt::LeftButton);
         QCOMPARE(s->modal.shown, QStringList{"TfrmInfo"});
         const QString mail = QStringLiteral("mailto:") + Maker::SupportMail
             + QStringLiteral("?subject=Software Corvalume&body=Salve, desidererei avere le "
@@ -281,11 +282,11 @@ private slots:
             const QPoint offset =
                 splash->frameGeometry().center() - frmAvvio->frameGeometry().center();
             QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString::number(offset.manhattanLength())));
-            QTest::mouseClick(splash->imgWeb, Qt::LeftButton);
-            QTest::mouseClick(splash->btnChiudi, Qt::LeftButton);
+            QTest::mouseClick(ctl<QAbstractButton>(splash, "imgWeb"), Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(splash, "btnChiudi"), Qt::LeftButton);
             QVERIFY(!splash->isVisible());
         });
-        QTest::mouseClick(frmAvvio->imgCopyright, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgCopyright"), Qt::LeftButton);
         QCOMPARE(s->modal.shown, QStringList{"TfrmSplash"});
         // The link opens the very address it shows.
         QCOMPARE(s->opener.targets, QStringList{Maker::WebAddress});
@@ -295,7 +296,7 @@ private slots:
     void siteBandOpensTheMakersSite()
     {
         login();
-        QTest::mouseClick(frmAvvio->imgSito, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgSito"), Qt::LeftButton);
         QCOMPARE(s->opener.targets, QStringList{Maker::WebAddress});
         QVERIFY(Maker::WebAddress.startsWith(QStringLiteral("https://")));
         QVERIFY(frmAvvio->isVisible());
@@ -315,8 +316,8 @@ private slots:
         // The first-access password is the one the login quotes, and the
         // finished box is called as the project editor calls it.
         QVERIFY(paragraphs.at(25).contains(QStringLiteral("\"pergamenodrilo\"")));
-        QVERIFY2(paragraphs.at(12).contains(kit::built(frmReferti)->chkTerminato->text()), qPrintable(paragraphs.at(12)));
-        QVERIFY(frmPassword->lblRigo04->text().contains(QStringLiteral("\"pergamenodrilo\"")));
+        QVERIFY2(paragraphs.at(12).contains(ctl<QCheckBox>(kit::built(frmReferti), "chkTerminato")->text()), qPrintable(paragraphs.at(12)));
+        QVERIFY(ctl<QLabel>(frmPassword, "lblRigo04")->text().contains(QStringLiteral("\"pergamenodrilo\"")));
         QCOMPARE(TfrmAvvio::helpTitle(), QStringLiteral("Uno sguardo a Corvalume."));
     }
 };

@@ -20,6 +20,7 @@
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
@@ -416,21 +417,21 @@ private slots:
             editor = std::make_unique<TfrmReferti>();
             unused = std::make_unique<TfrmCambiaPassword>();
         }
-        QCOMPARE(editor->lblFile, nullptr);
-        kit::built(editor.get())->lblFile->setText(QStringLiteral("2014.prg"));
+        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("lblFile")), nullptr);
+        ctl<QLabel>(kit::built(editor.get()), "lblFile")->setText(QStringLiteral("2014.prg"));
         QVERIFY(!editor->isVisible());
         const int controls = editor->findChildren<QWidget *>().size();
         kit::ensureContents(editor.get());
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
         // Built once: what was set stays, and nothing was added twice.
-        QCOMPARE(editor->lblFile->text(), QStringLiteral("2014.prg"));
-        QVERIFY(editor->txtNome->isVisible());
+        QCOMPARE(ctl<QLabel>(editor, "lblFile")->text(), QStringLiteral("2014.prg"));
+        QVERIFY(ctl<QLineEdit>(editor, "txtNome")->isVisible());
         QCOMPARE(editor->findChildren<QWidget *>().size(), controls);
         QCOMPARE(editor->findChildren<QLineEdit *>(QStringLiteral("txtNome")).size(), 1);
         editor->hide();
         // A window never shown nor used goes without ever building.
-        QCOMPARE(unused->txtPasswordOld, nullptr);
+        QCOMPARE(unused->findChild<QLineEdit *>(QStringLiteral("txtPasswordOld")), nullptr);
         unused.reset();
     }
     // What other windows hand to a main window not shown yet goes through

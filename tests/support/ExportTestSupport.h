@@ -3,6 +3,7 @@
 // does, reading files, and the export's question and failure texts.
 
 #include "shell/ExportWindow.h"
+#include "support/Controls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -37,7 +38,7 @@ inline void typeChar(QWidget *w, QChar c)
 // cell opened no editor (a column that takes no typing).
 inline bool typeIntoCell(ExportWindow &window, int row, int column, const QString &text, bool finish = true)
 {
-    ExportGrid *grid = window.grdRecords;
+    ExportGrid *grid = ctl<ExportGrid>(&window, "grdRecords");
     const QModelIndex index = grid->model()->index(row, column);
     grid->setFocus();
     grid->setCurrentIndex(index);

@@ -4,6 +4,7 @@
 
 #include "shell/ResultListKit.h"
 #include "shell/ResultListWindow.h"
+#include "support/Controls.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,7 +21,7 @@ inline void activate(QWidget *dialog)
     QVERIFY(QTest::qWaitForWindowActive(dialog));
 }
 
-inline QStringList lines(const ResultListWindow *w) { return kit::resultLines(w->lstRecords); }
+inline QStringList lines(const ResultListWindow *w) { return kit::resultLines(ctl<kit::ResultListBox>(w, "lstRecords")); }
 
 // The first `width` characters of every line, trimmed: the names of the listed records.
 inline QStringList firstColumn(const ResultListWindow *w, int width)
@@ -33,27 +34,27 @@ inline QStringList firstColumn(const ResultListWindow *w, int width)
 
 inline QString selectedLine(const ResultListWindow *w)
 {
-    const int row = kit::selectedResultLine(w->lstRecords);
-    return row < 0 ? QString() : w->lstRecords->line(row);
+    const int row = kit::selectedResultLine(ctl<kit::ResultListBox>(w, "lstRecords"));
+    return row < 0 ? QString() : ctl<kit::ResultListBox>(w, "lstRecords")->line(row);
 }
 
 // Types the key and presses Return, which only moves to Trova; Return
 // again runs Trova.
 inline void find(ResultListWindow *w, const QString &key)
 {
-    w->txtTrova->setFocus();
-    w->txtTrova->selectAll();
-    QTest::keyClicks(w->txtTrova, key);
-    const QModelIndexList before = w->lstRecords->selectionModel()->selectedIndexes();
-    QTest::keyClick(w->txtTrova, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->btnTrova));
-    QCOMPARE(w->lstRecords->selectionModel()->selectedIndexes(), before);
-    QTest::keyClick(w->btnTrova, Qt::Key_Return);
+    ctl<QLineEdit>(w, "txtTrova")->setFocus();
+    ctl<QLineEdit>(w, "txtTrova")->selectAll();
+    QTest::keyClicks(ctl<QLineEdit>(w, "txtTrova"), key);
+    const QModelIndexList before = ctl<kit::ResultListBox>(w, "lstRecords")->selectionModel()->selectedIndexes();
+    QTest::keyClick(ctl<QLineEdit>(w, "txtTrova"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QPushButton>(w, "btnTrova")));
+    QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->selectionModel()->selectedIndexes(), before);
+    QTest::keyClick(ctl<QPushButton>(w, "btnTrova"), Qt::Key_Return);
 }
 
 inline void doubleClickRow(ResultListWindow *w, int row)
 {
-    kit::ResultListBox *list = w->lstRecords;
+    kit::ResultListBox *list = ctl<kit::ResultListBox>(w, "lstRecords");
     const QPoint at = list->visualRect(list->model()->index(row, 0)).topLeft() + QPoint(20, 4);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -69,9 +70,9 @@ inline void doubleClickLine(ResultListWindow *w, const QString &line)
 // A double click on the list's empty part, with no line selected.
 inline void doubleClickNothing(ResultListWindow *w)
 {
-    w->lstRecords->clearSelection();
-    QTest::mouseDClick(w->lstRecords->viewport(), Qt::LeftButton, {},
-                       QPoint(20, w->lstRecords->viewport()->height() - 5));
+    ctl<kit::ResultListBox>(w, "lstRecords")->clearSelection();
+    QTest::mouseDClick(ctl<kit::ResultListBox>(w, "lstRecords")->viewport(), Qt::LeftButton, {},
+                       QPoint(20, ctl<kit::ResultListBox>(w, "lstRecords")->viewport()->height() - 5));
 }
 
 } // namespace listtest

@@ -2,6 +2,7 @@
 // their answers and when they close, and their key handling.
 
 #include "platform/Modal.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
@@ -38,13 +39,13 @@ CheckerDialog *create(Checker which, QWidget *owner)
 QLineEdit *editOf(CheckerDialog *dialog)
 {
     if (auto *d = qobject_cast<TfrmPartitaIva *>(dialog))
-        return d->txtPartitaIva;
+        return ctl<QLineEdit>(d, "txtPartitaIva");
     if (auto *d = qobject_cast<TfrmCodFisc *>(dialog))
-        return d->txtCodFisc;
+        return ctl<QLineEdit>(d, "txtCodFisc");
     if (auto *d = qobject_cast<TfrmCarta *>(dialog))
-        return d->txtNumero;
+        return ctl<QLineEdit>(d, "txtNumero");
     if (auto *d = qobject_cast<TfrmIban *>(dialog))
-        return d->txtIban;
+        return ctl<QLineEdit>(d, "txtIban");
     return nullptr;
 }
 
@@ -85,7 +86,7 @@ Outcome use(Checker which, const QString &prefill, const Action &act)
 
 void clickCheck(CheckerDialog *dialog, FakeMessages &)
 {
-    QTest::mouseClick(dialog->btnControlla, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(dialog, "btnControlla"), Qt::LeftButton);
 }
 
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
@@ -165,27 +166,27 @@ void TestCheckerWindows::windowShape()
 
     QLineEdit *edit = editOf(dialog.get());
     QCOMPARE(edit, dialog->findChild<QLineEdit *>(editName));
-    QCOMPARE(dialog->lblTitolo->text(), title);
-    QCOMPARE(dialog->btnControlla->text(), QStringLiteral("Controlla"));
-    QCOMPARE(dialog->btnChiudi->text(), QStringLiteral("Chiudi"));
-    QCOMPARE(dialog->btnControlla->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(dialog->btnChiudi->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(edit->nextInFocusChain(), dialog->btnControlla);
-    QCOMPARE(dialog->btnControlla->nextInFocusChain(), dialog->btnChiudi);
+    QCOMPARE(ctl<QLabel>(dialog, "lblTitolo")->text(), title);
+    QCOMPARE(ctl<QPushButton>(dialog, "btnControlla")->text(), QStringLiteral("Controlla"));
+    QCOMPARE(ctl<QPushButton>(dialog, "btnChiudi")->text(), QStringLiteral("Chiudi"));
+    QCOMPARE(ctl<QPushButton>(dialog, "btnControlla")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(ctl<QPushButton>(dialog, "btnChiudi")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(edit->nextInFocusChain(), ctl<QPushButton>(dialog, "btnControlla"));
+    QCOMPARE(ctl<QPushButton>(dialog, "btnControlla")->nextInFocusChain(), ctl<QPushButton>(dialog, "btnChiudi"));
     for (const char *name : {"panContainer", "shpContainer", "imgLogo", "shpCodFisc"})
         QVERIFY2(dialog->findChild<QWidget *>(QLatin1String(name)), name);
     // The banner is drawn: its middle is not transparent.
-    const QImage banner = dialog->imgLogo->pixmap().toImage();
+    const QImage banner = ctl<QLabel>(dialog, "imgLogo")->pixmap().toImage();
     QVERIFY(!banner.isNull());
     QCOMPARE(qAlpha(banner.pixel(banner.width() / 2, banner.height() / 2)), 255);
 
     // The panel is centred in the window and holds every control.
-    const QRect panel = dialog->panContainer->geometry();
+    const QRect panel = ctl<QWidget>(dialog, "panContainer")->geometry();
     QVERIFY(panel.left() > 0 && panel.top() > 0);
     QVERIFY(qAbs(panel.left() - (dialog->width() - 1 - panel.right())) <= 1);
     QVERIFY(qAbs(panel.top() - (dialog->height() - 1 - panel.bottom())) <= 1);
-    QVERIFY(dialog->panContainer->isAncestorOf(edit));
-    QVERIFY(dialog->panContainer->isAncestorOf(dialog->btnChiudi));
+    QVERIFY(ctl<QWidget>(dialog, "panContainer")->isAncestorOf(edit));
+    QVERIFY(ctl<QWidget>(dialog, "panContainer")->isAncestorOf(ctl<QPushButton>(dialog, "btnChiudi")));
 
     // Shown, the edit has the focus.
     dialog->show();
@@ -336,7 +337,7 @@ void TestCheckerWindows::returnMovesToCheckButton()
     QWidget *focusAfterReturn = nullptr;
     QWidget *checkButton = nullptr;
     const Outcome outcome = use(Checker(which), prefill, [&](CheckerDialog *dialog, FakeMessages &messages) {
-        checkButton = dialog->btnControlla;
+        checkButton = ctl<QPushButton>(dialog, "btnControlla");
         QTest::keyClick(editOf(dialog), Qt::Key_Return);
         messagesAfterReturn = messages.count();
         openAfterReturn = dialog->isVisible();
@@ -357,7 +358,7 @@ void TestCheckerWindows::closeButtonClosesWithoutAnswer()
 {
     for (Checker which : {Vat, TaxCode, Card, Iban}) {
         const Outcome outcome = use(which, QStringLiteral("123"), [](CheckerDialog *dialog, FakeMessages &) {
-            QTest::mouseClick(dialog->btnChiudi, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(dialog, "btnChiudi"), Qt::LeftButton);
         });
         QCOMPARE(outcome.messages.size(), 0);
         QVERIFY(!outcome.openAfter);

@@ -6,6 +6,7 @@
 #include "common/WorkerRecord.h"
 #include "shell/Globals.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
 #include "workers/ExpIstruttori.h"
@@ -93,16 +94,16 @@ private slots:
     {
         auto window = openWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral(" Esporta archivio lavoratori in Microsoft Excel"));
-        QCOMPARE(window->panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
-        QCOMPARE(window->grdRecords->model()->columnCount(), 26);
-        QCOMPARE(window->grdRecords->model()->headerData(14, Qt::Horizontal).toString(),
+        QCOMPARE(ctl<QLabel>(window, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        QCOMPARE(ctl<ExportGrid>(window, "grdRecords")->model()->columnCount(), 26);
+        QCOMPARE(ctl<ExportGrid>(window, "grdRecords")->model()->headerData(14, Qt::Horizontal).toString(),
                  QStringLiteral("Giorni e orari disponibilità"));
-        QCOMPARE(window->grdRecords->columnWidth(25), 300);
+        QCOMPARE(ctl<ExportGrid>(window, "grdRecords")->columnWidth(25), 300);
         QVERIFY(QFile::exists(archive()));
         QCOMPARE(QFileInfo(archive()).size(), 0);
         QCOMPARE(window->rowCount(), 10);
 
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(messages->count(), 2);
         QCOMPARE(messages->messages.at(0).text, FirstQuestion);
         QCOMPARE(messages->messages.at(1).text, SecondQuestion);
@@ -131,7 +132,7 @@ private slots:
         }
         QVERIFY(typeIntoCell(*window, 1, 25, QStringLiteral("Nota scritta a mano")));
 
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(readFile(document()), golden(QStringLiteral("personale_due.xls")));
         QCOMPARE(readFile(archive()), twoWorkers());
     }
@@ -140,12 +141,12 @@ private slots:
     {
         auto window = openWindow();
         messages->answers = {false};
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(messages->count(), 1);
         QVERIFY(!QFile::exists(document()));
 
         QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("Personale_Interno.xls")));
-        window->cmdEsporta->click();
+        ctl<QAbstractButton>(window, "cmdEsporta")->click();
         QCOMPARE(messages->count(), 3);
         QCOMPARE(messages->last().kind, platform::MessageKind::Plain);
         QCOMPARE(messages->last().text, Failure);
@@ -164,7 +165,7 @@ private slots:
         modal.on(QStringLiteral("TfrmExpIstruttori"), [&](QDialog *d) {
             rows = static_cast<TfrmExpIstruttori *>(d)->rowCount();
         });
-        editor->cmdEsporta->click();
+        ctl<QAbstractButton>(editor, "cmdEsporta")->click();
         QCOMPARE(modal.shown, QStringList{QStringLiteral("TfrmExpIstruttori")});
         QCOMPARE(rows, 2);
         delete editor;

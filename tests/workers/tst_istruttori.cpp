@@ -12,6 +12,7 @@
 #include "shell/Guida.h"
 #include "app/Startup.h"
 #include "common/RecordFile.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "support/Faults.h"
 #include "workers/Carta.h"
@@ -254,7 +255,7 @@ private:
     void showEditor()
     {
         frmAvvio->show();
-        QTest::mouseClick(frmAvvio->imgAnagrafica, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgAnagrafica"), Qt::LeftButton);
         QVERIFY(!frmAvvio->isVisible());
         QApplication::setActiveWindow(editor);
         QVERIFY(QTest::qWaitForWindowActive(editor));
@@ -333,28 +334,28 @@ private slots:
         QCOMPARE(text("txtPreavviso"), QStringLiteral("0"));
         QCOMPARE(text("txtTotale"), QStringLiteral("0,00"));
         QCOMPARE(text("txtRata"), QStringLiteral("0,00"));
-        QCOMPARE(editor->lblPosizione->text(), QString());
-        QCOMPARE(editor->txtProvNasc->currentIndex(), -1);
-        QCOMPARE(editor->txtProvNasc->count(), 112);
-        QCOMPARE(editor->txtProvNasc->itemText(0), QStringLiteral("AG"));
-        QCOMPARE(editor->txtProvRes->itemText(111), QStringLiteral("VV"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QComboBox>(editor, "txtProvNasc")->currentIndex(), -1);
+        QCOMPARE(ctl<QComboBox>(editor, "txtProvNasc")->count(), 112);
+        QCOMPARE(ctl<QComboBox>(editor, "txtProvNasc")->itemText(0), QStringLiteral("AG"));
+        QCOMPARE(ctl<QComboBox>(editor, "txtProvRes")->itemText(111), QStringLiteral("VV"));
         QCOMPARE(focusName(), QStringLiteral("txtCognome"));
-        QCOMPARE(editor->panInfo->text(), QStringLiteral("Pronto per salvare una nuova scheda..."));
+        QCOMPARE(ctl<QLabel>(editor, "panInfo")->text(), QStringLiteral("Pronto per salvare una nuova scheda..."));
         // Nothing is read or written before the user asks.
         QVERIFY(!QFile::exists(folder->file("Dipendenti.pro")));
 
         // Whatever was on screen, the next showing starts blank again.
-        editor->txtCognome->setText("Rossi");
-        editor->lblPosizione->setText("4");
-        editor->lblFile01->setText("/tmp/a.pdf");
-        editor->txtProvRes->setCurrentIndex(5);
+        ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
+        ctl<QLabel>(editor, "lblPosizione")->setText("4");
+        ctl<QLabel>(editor, "lblFile01")->setText("/tmp/a.pdf");
+        ctl<QComboBox>(editor, "txtProvRes")->setCurrentIndex(5);
         editor->close();
         QVERIFY(!editor->isVisible());
         showEditor();
         QCOMPARE(text("txtCognome"), QString());
-        QCOMPARE(editor->lblPosizione->text(), QString());
-        QCOMPARE(editor->lblFile01->text(), QString());
-        QCOMPARE(editor->txtProvRes->currentIndex(), -1);
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblFile01")->text(), QString());
+        QCOMPARE(ctl<QComboBox>(editor, "txtProvRes")->currentIndex(), -1);
         QCOMPARE(text("txtProvRes"), QString());
     }
 
@@ -433,18 +434,18 @@ private slots:
         const QString longDescription = QString(300, QLatin1Char('d'));
         modal->on("TfrmAllegaCartella", [&](QDialog *d) {
             auto *dialog = qobject_cast<TfrmAllegaCartella *>(d);
-            dialog->txtFile01->setText(" /home/ufficio/contratto rossi.pdf ");
-            dialog->txtDesc01->setText(longDescription);
-            QTest::mouseClick(dialog->btnApplica, Qt::LeftButton);
+            ctl<QLineEdit>(dialog, "txtFile01")->setText(" /home/ufficio/contratto rossi.pdf ");
+            ctl<QLineEdit>(dialog, "txtDesc01")->setText(longDescription);
+            QTest::mouseClick(ctl<QPushButton>(dialog, "btnApplica"), Qt::LeftButton);
         });
-        click(editor->cmdFile);
-        QCOMPARE(editor->lblFile01->text(), QStringLiteral("/home/ufficio/contratto rossi.pdf"));
+        click(ctl<QAbstractButton>(editor, "cmdFile"));
+        QCOMPARE(ctl<QLabel>(editor, "lblFile01")->text(), QStringLiteral("/home/ufficio/contratto rossi.pdf"));
 
-        click(editor->cmdSalva);
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Information);
         QCOMPARE(messages->last().text, Inserted);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         // The screen keeps what was typed; the focus stays where it was.
         QCOMPARE(text("txtCognome"), QStringLiteral("  Rossi "));
         QCOMPARE(focusName(), QStringLiteral("txtCognome"));
@@ -466,10 +467,10 @@ private slots:
         // they grow to 18, which the 50-byte instalment field keeps whole and
         // the 15-byte pay field cuts.
         messages->clear();
-        click(editor->cmdNuovo);
+        click(ctl<QAbstractButton>(editor, "cmdNuovo"));
         QCOMPARE(focusName(), QStringLiteral("txtCognome"));
         QCOMPARE(text("txtNome"), QString());
-        QCOMPARE(editor->lblFile01->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblFile01")->text(), QString());
         type("Bianchi");
         press(Qt::Key_Return);
         type("Anna");
@@ -482,9 +483,9 @@ private slots:
         type("999999999999999");
         press(Qt::Key_Return);
         QCOMPARE(text("txtRata"), QStringLiteral("999999999999999,00"));
-        click(editor->cmdSalva);
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->last().text, Inserted);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("2"));
         file = readArchive();
         QCOMPARE(file.size(), 2 * RecordSize);
         QCOMPARE(storedValue(file, 2, Surname), QByteArray("Bianchi"));
@@ -496,41 +497,41 @@ private slots:
 
         // Browsing: values come back trimmed, with their number.
         messages->clear();
-        click(editor->cmdPrimo);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        click(ctl<QAbstractButton>(editor, "cmdPrimo"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         QCOMPARE(text("txtCognome"), QStringLiteral("Rossi"));
         QCOMPARE(text("txtNome"), QStringLiteral("Niccolò"));
         QCOMPARE(text("txtProdotti"), QStringLiteral("Portatile"));
         QCOMPARE(text("txtProvNasc"), QStringLiteral("RM"));
-        QCOMPARE(editor->lblDesc01->text(), QString(250, QLatin1Char('d')));
-        click(editor->cmdAvanti);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLabel>(editor, "lblDesc01")->text(), QString(250, QLatin1Char('d')));
+        click(ctl<QAbstractButton>(editor, "cmdAvanti"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("2"));
         QCOMPARE(text("txtCognome"), QStringLiteral("Bianchi"));
         QCOMPARE(text("txtProvNasc"), QString());
-        QCOMPARE(editor->lblDesc01->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblDesc01")->text(), QString());
         QCOMPARE(text("txtTotale"), QStringLiteral("999999999999999"));
-        click(editor->cmdAvanti); // no record after the last
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
-        click(editor->cmdIndietro);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        click(ctl<QAbstractButton>(editor, "cmdAvanti")); // no record after the last
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("2"));
+        click(ctl<QAbstractButton>(editor, "cmdIndietro"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         QCOMPARE(text("txtCognome"), QStringLiteral("Rossi"));
-        click(editor->cmdIndietro); // none before the first
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
-        click(editor->cmdUltimo);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+        click(ctl<QAbstractButton>(editor, "cmdIndietro")); // none before the first
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
+        click(ctl<QAbstractButton>(editor, "cmdUltimo"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("2"));
         QCOMPARE(text("txtCognome"), QStringLiteral("Bianchi"));
         QCOMPARE(messages->count(), 0);
 
         // An update in place: same number, same file size, only that record.
-        click(editor->cmdPrimo);
+        click(ctl<QAbstractButton>(editor, "cmdPrimo"));
         focusOn("txtNome");
-        editor->txtNome->selectAll();
+        ctl<QLineEdit>(editor, "txtNome")->selectAll();
         type("Nicola ");
-        click(editor->cmdSalva);
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Information);
         QCOMPARE(messages->last().text, Updated);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         const QByteArray updated = readArchive();
         QCOMPARE(updated.size(), 2 * RecordSize);
         QCOMPARE(storedValue(updated, 1, GivenName), QByteArray("Nicola"));
@@ -586,8 +587,8 @@ private slots:
         writeArchive(workerBytes(stored) + workerBytes({{Surname, "Secondo"}}));
 
         showEditor();
-        click(editor->cmdPrimo);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        click(ctl<QAbstractButton>(editor, "cmdPrimo"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         for (int f = 0; f < 51; ++f)
             QCOMPARE(text(RecordControls[f]), values[f]);
 
@@ -597,7 +598,7 @@ private slots:
             const bool date = f == ContractStart || f == ContractStart + 1;
             setText(RecordControls[f], date ? "  " + values[f] + " " : "\x1b " + values[f] + " \r\n");
         }
-        click(editor->cmdSalva);
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().text, Updated);
         const QByteArray file = readArchive();
@@ -666,20 +667,20 @@ private slots:
         QFETCH(QString, focus);
 
         showEditor();
-        editor->txtCognome->setText(surname);
-        editor->txtNome->setText(name);
-        editor->txtDecorrenza->setText(start);
-        editor->txtScadenza->setText(end);
-        editor->txtPreavviso->setText(notice);
+        ctl<QLineEdit>(editor, "txtCognome")->setText(surname);
+        ctl<QLineEdit>(editor, "txtNome")->setText(name);
+        ctl<QLineEdit>(editor, "txtDecorrenza")->setText(start);
+        ctl<QLineEdit>(editor, "txtScadenza")->setText(end);
+        ctl<QLineEdit>(editor, "txtPreavviso")->setText(notice);
         // The focus starts elsewhere, so that the check's move shows.
         focusOn("txtNote");
 
-        click(editor->cmdSalva);
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(int(messages->last().kind), kind);
         QCOMPARE(messages->last().text, message);
         QCOMPARE(focusName(), focus);
-        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
         QVERIFY(!QFile::exists(folder->file("Dipendenti.pro")));
     }
 
@@ -687,17 +688,17 @@ private slots:
     void saveOnEqualDates()
     {
         showEditor();
-        editor->txtCognome->setText("Rossi");
-        editor->txtNome->setText("Mario");
-        click(editor->cmdSalva);
+        ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
+        ctl<QLineEdit>(editor, "txtNome")->setText("Mario");
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().text, Inserted);
         QCOMPARE(readArchive().size(), RecordSize);
         // Saving again at once updates record 1.
-        click(editor->cmdSalva);
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->last().text, Updated);
         QCOMPARE(readArchive().size(), RecordSize);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
     }
 
     // A save that cannot be made to reach the disk: the access message, never
@@ -706,23 +707,23 @@ private slots:
     void saveNotReachingTheDiskIsNotReported()
     {
         showEditor();
-        editor->txtCognome->setText("Rossi");
-        editor->txtNome->setText("Mario");
-        click(editor->cmdSalva);
+        ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
+        ctl<QLineEdit>(editor, "txtNome")->setText("Mario");
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->last().text, Inserted);
         const QByteArray before = readArchive();
         for (const QString &position : {QStringLiteral("1"), QString()}) {
             messages->clear();
-            editor->lblPosizione->setText(position);
-            editor->txtNome->setText("Maria");
+            ctl<QLabel>(editor, "lblPosizione")->setText(position);
+            ctl<QLineEdit>(editor, "txtNome")->setText("Maria");
             FakeDiskSync sync;
             sync.failFrom = 1;
-            click(editor->cmdSalva);
+            click(ctl<QAbstractButton>(editor, "cmdSalva"));
             QCOMPARE(sync.calls.load(), 1);
             QCOMPARE(messages->count(), 1);
             QCOMPARE(messages->last().text, ArchiveAccessMessage());
             QCOMPARE(readArchive(), before);
-            QCOMPARE(editor->lblPosizione->text(), position);
+            QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), position);
         }
     }
 
@@ -765,11 +766,11 @@ private slots:
 
         writeArchive(emptyArchive ? QByteArray() : threeWorkers());
         showEditor();
-        editor->txtCognome->setText("sullo schermo");
-        editor->lblPosizione->setText(position);
+        ctl<QLineEdit>(editor, "txtCognome")->setText("sullo schermo");
+        ctl<QLabel>(editor, "lblPosizione")->setText(position);
 
         click(control<QAbstractButton>(button));
-        QCOMPARE(editor->lblPosizione->text(), expected);
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), expected);
         QCOMPARE(text("txtCognome"), surname == "=" ? QStringLiteral("sullo schermo") : surname);
         QCOMPARE(messages->count(), emptyNotice ? 1 : 0);
         if (emptyNotice) {
@@ -785,9 +786,9 @@ private slots:
     {
         writeArchive(threeWorkers());
         showEditor();
-        click(editor->cmdPrimo);
+        click(ctl<QAbstractButton>(editor, "cmdPrimo"));
         QCOMPARE(text("txtProvNasc"), QStringLiteral("TO"));
-        click(editor->cmdAvanti);
+        click(ctl<QAbstractButton>(editor, "cmdAvanti"));
         QCOMPARE(text("txtNome"), QStringLiteral("Luca"));
         QCOMPARE(text("txtIndirizzo"), QStringLiteral("Via Roma 1"));
         QCOMPARE(text("txtProvNasc"), QString());
@@ -799,7 +800,7 @@ private slots:
     void browsingMissingArchiveCreatesIt()
     {
         showEditor();
-        click(editor->cmdUltimo);
+        click(ctl<QAbstractButton>(editor, "cmdUltimo"));
         QCOMPARE(messages->last().text, EmptyArchive);
         QVERIFY(QFile::exists(folder->file("Dipendenti.pro")));
         QCOMPARE(readArchive().size(), 0);
@@ -821,13 +822,13 @@ private slots:
         QFETCH(QString, button);
         QVERIFY(QDir(folder->path()).mkdir("Dipendenti.pro"));
         showEditor();
-        editor->txtCognome->setText("Rossi");
-        editor->txtNome->setText("Mario");
+        ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
+        ctl<QLineEdit>(editor, "txtNome")->setText("Mario");
         click(control<QAbstractButton>(button));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Error);
         QCOMPARE(messages->last().text, AccessMessage);
-        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
         QCOMPARE(text("txtCognome"), QStringLiteral("Rossi"));
     }
 
@@ -957,10 +958,10 @@ private slots:
         };
         QWidget *w = this->control(control);
         moveOver(w, w->rect().center());
-        QCOMPARE(editor->panInfo->text(), hint);
+        QCOMPARE(ctl<QLabel>(editor, "panInfo")->text(), hint);
         // The section background clears it.
-        moveOver(editor->shpSezione02, QPoint(editor->shpSezione02->width() - 3, 3));
-        QCOMPARE(editor->panInfo->text(), QString());
+        moveOver(ctl<QFrame>(editor, "shpSezione02"), QPoint(ctl<QFrame>(editor, "shpSezione02")->width() - 3, 3));
+        QCOMPARE(ctl<QLabel>(editor, "panInfo")->text(), QString());
     }
 
     void emailButton_data()
@@ -986,8 +987,8 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, target);
         showEditor();
-        editor->txtEmail->setText(address);
-        click(editor->btnEmail);
+        ctl<QLineEdit>(editor, "txtEmail")->setText(address);
+        click(ctl<QAbstractButton>(editor, "btnEmail"));
         QCOMPARE(opener->targets, QStringList{target});
     }
 
@@ -1044,28 +1045,28 @@ private slots:
     void attachments()
     {
         showEditor();
-        editor->lblFile01->setText(" /a/uno.pdf ");
-        editor->lblDesc01->setText("Contratto ");
-        editor->lblFile02->setText("");
-        editor->lblDesc02->setText(" Documento");
-        editor->lblFile03->setText("/c/tre.png");
-        editor->lblDesc03->setText("");
+        ctl<QLabel>(editor, "lblFile01")->setText(" /a/uno.pdf ");
+        ctl<QLabel>(editor, "lblDesc01")->setText("Contratto ");
+        ctl<QLabel>(editor, "lblFile02")->setText("");
+        ctl<QLabel>(editor, "lblDesc02")->setText(" Documento");
+        ctl<QLabel>(editor, "lblFile03")->setText("/c/tre.png");
+        ctl<QLabel>(editor, "lblDesc03")->setText("");
         QStringList seen;
         modal->on("TfrmAllegaCartella", [&](QDialog *d) {
             auto *dialog = qobject_cast<TfrmAllegaCartella *>(d);
-            seen << dialog->lblMemory->text() << dialog->txtFile01->text() << dialog->txtDesc01->text()
-                 << dialog->txtFile02->text() << dialog->txtDesc02->text() << dialog->txtFile03->text()
-                 << dialog->txtDesc03->text();
-            QVERIFY(!dialog->lblMemory->isVisible());
+            seen << ctl<QLabel>(dialog, "lblMemory")->text() << ctl<QLineEdit>(dialog, "txtFile01")->text() << ctl<QLineEdit>(dialog, "txtDesc01")->text()
+                 << ctl<QLineEdit>(dialog, "txtFile02")->text() << ctl<QLineEdit>(dialog, "txtDesc02")->text() << ctl<QLineEdit>(dialog, "txtFile03")->text()
+                 << ctl<QLineEdit>(dialog, "txtDesc03")->text();
+            QVERIFY(!ctl<QLabel>(dialog, "lblMemory")->isVisible());
             // Cancelled: nothing comes back.
-            dialog->txtDesc01->setText("cambiata");
-            QTest::mouseClick(dialog->btnAnnulla, Qt::LeftButton);
+            ctl<QLineEdit>(dialog, "txtDesc01")->setText("cambiata");
+            QTest::mouseClick(ctl<QPushButton>(dialog, "btnAnnulla"), Qt::LeftButton);
         });
-        click(editor->cmdFile);
+        click(ctl<QAbstractButton>(editor, "cmdFile"));
         QCOMPARE(seen, (QStringList{"istruttori", "/a/uno.pdf", "Contratto", "", "Documento",
                                     "/c/tre.png", ""}));
-        QCOMPARE(editor->lblDesc01->text(), QStringLiteral("Contratto "));
-        QCOMPARE(editor->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(editor, "lblDesc01")->text(), QStringLiteral("Contratto "));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
         QCOMPARE(editor->findChildren<QDialog *>().size(), 0);
     }
 
@@ -1076,12 +1077,12 @@ private slots:
         QStringList paragraphs;
         modal->on("TfrmGuida", [&](QDialog *d) {
             auto *dialog = qobject_cast<TfrmGuida *>(d);
-            title = dialog->lblTitolo->text();
-            for (const QString &line : dialog->txtGuida->toPlainText().split(QRegularExpression("[\r\n]+")))
+            title = ctl<QLabel>(dialog, "lblTitolo")->text();
+            for (const QString &line : ctl<QPlainTextEdit>(dialog, "txtGuida")->toPlainText().split(QRegularExpression("[\r\n]+")))
                 if (!line.trimmed().isEmpty())
                     paragraphs << line;
         });
-        click(editor->cmdGuida);
+        click(ctl<QAbstractButton>(editor, "cmdGuida"));
         QCOMPARE(modal->shown, QStringList{"TfrmGuida"});
         QCOMPARE(title, QStringLiteral("Applicazione Anagrafica Lavoratori."));
         // In their order: what the application is for, what a record holds,
@@ -1100,17 +1101,17 @@ private slots:
     {
         writeArchive(workerBytes({{Surname, "Bianchi"}}));
         showEditor();
-        editor->txtCognome->setText("Rossi");
-        editor->txtNome->setText("Mario");
-        editor->lblPosizione->setText("3");
-        click(editor->cmdSalva);
+        ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
+        ctl<QLineEdit>(editor, "txtNome")->setText("Mario");
+        ctl<QLabel>(editor, "lblPosizione")->setText("3");
+        click(ctl<QAbstractButton>(editor, "cmdSalva"));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Error);
         QCOMPARE(messages->last().text, AccessMessage);
         const QByteArray file = readArchive();
         QCOMPARE(file.size(), RecordSize);
         QCOMPARE(storedValue(file, 1, Surname), QByteArray("Bianchi"));
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("3"));
     }
 
     // The start screen's workers tile opens the editor on a blank record;
@@ -1127,16 +1128,16 @@ private slots:
         QFETCH(bool, titleBar);
         showEditor();
         QVERIFY(editor->isVisible());
-        editor->txtCognome->setText("Rossi");
+        ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
         if (titleBar)
             editor->close();
         else
-            click(editor->cmdEsci);
+            click(ctl<QAbstractButton>(editor, "cmdEsci"));
         QVERIFY(frmAvvio->isVisible());
         QVERIFY(!editor->isVisible());
         QCOMPARE(messages->count(), 0);
 
-        QTest::mouseClick(frmAvvio->btnAnagrafica, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "btnAnagrafica"), Qt::LeftButton);
         QVERIFY(!frmAvvio->isVisible());
         QCOMPARE(text("txtCognome"), QString());
         QCOMPARE(text("txtDecorrenza"), QStringLiteral("05/03/2024"));

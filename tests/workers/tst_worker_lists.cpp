@@ -3,6 +3,7 @@
 
 #include "shell/ShellTestSupport.h"
 #include "shell/DeferredContents.h"
+#include "support/Controls.h"
 #include "support/ResultListTesting.h"
 
 #include "common/WorkerRecord.h"
@@ -95,7 +96,7 @@ class TestWorkerLists : public QObject
     {
         bool ran = false;
         on<TfrmDaRinnovare>("TfrmDaRinnovare", act, ran);
-        QTest::mouseClick(frmIstruttori->cmdScaduti, Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(frmIstruttori, "cmdScaduti"), Qt::LeftButton);
         QVERIFY(ran);
     }
     QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
@@ -138,30 +139,30 @@ private slots:
         later.town = QStringLiteral("Arezzo");
         writeArchive({twin, {"Rossini", "Anna", "", "Tecnico", "444"}, {"Bianchi", "Rossa", "", "Tecnico", "555"},
                       {"Rossi", "Luca", "", "Cuoco", "666"}, later, {"Verdi", "Gino", "", "Tecnico", "777"}});
-        withSearch(frmIstruttori->cmdTrova, [this](TfrmTrovaIstruttori *w) {
-            QCOMPARE(w->lblMemory->text(), QStringLiteral("istruttori"));
+        withSearch(ctl<QAbstractButton>(frmIstruttori, "cmdTrova"), [this](TfrmTrovaIstruttori *w) {
+            QCOMPARE(ctl<QLabel>(w, "lblMemory")->text(), QStringLiteral("istruttori"));
             QCOMPARE(w->windowTitle(), QStringLiteral(" Trova lavoratori in archivio"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtCognome));
-            QTest::keyClicks(w->txtCognome, QStringLiteral("ROSS"));
-            QTest::keyClick(w->txtCognome, Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtNome));
-            QTest::keyClicks(w->txtNome, QStringLiteral(" "));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtCognome")));
+            QTest::keyClicks(ctl<QLineEdit>(w, "txtCognome"), QStringLiteral("ROSS"));
+            QTest::keyClick(ctl<QLineEdit>(w, "txtCognome"), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtNome")));
+            QTest::keyClicks(ctl<QLineEdit>(w, "txtNome"), QStringLiteral(" "));
             QTest::keyClicks(edit(w, "txtCodice"), QStringLiteral("tecn"));
-            QTest::mousePress(w->btnCerca, Qt::LeftButton);
-            QVERIFY(w->lblAttendere->isVisible());
-            QTest::mouseRelease(w->btnCerca, Qt::LeftButton);
-            QCOMPARE(w->lblConta->text(), QStringLiteral("2"));
+            QTest::mousePress(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QVERIFY(ctl<QLabel>(w, "lblAttendere")->isVisible());
+            QTest::mouseRelease(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QCOMPARE(ctl<QLabel>(w, "lblConta")->text(), QStringLiteral("2"));
             QCOMPARE(listtest::firstColumn(w, 28), (QStringList{"Rossi Mario", "Rossi Mario", "Rossini Anna"}));
-            QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 3 schede."));
+            QCOMPARE(ctl<QLabel>(w, "lblTrovate")->text(), QStringLiteral("Il presente riepilogo contiene 3 schede."));
             listtest::find(w, QStringLiteral("anna"));
-            QCOMPARE(kit::selectedResultLine(w->lstRecords), 2);
+            QCOMPARE(kit::selectedResultLine(ctl<kit::ResultListBox>(w, "lstRecords")), 2);
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmIstruttori->txtCognome->text(), QStringLiteral("Rossi"));
-        QCOMPARE(frmIstruttori->txtComuneRes->text(), QStringLiteral("Arezzo"));
-        QCOMPARE(frmIstruttori->txtProvRes->currentText(), QStringLiteral("ZZ"));
-        QCOMPARE(frmIstruttori->lblPosizione->text(), QStringLiteral("5"));
+        QCOMPARE(ctl<QLineEdit>(frmIstruttori, "txtCognome")->text(), QStringLiteral("Rossi"));
+        QCOMPARE(ctl<QLineEdit>(frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Arezzo"));
+        QCOMPARE(ctl<QComboBox>(frmIstruttori, "txtProvRes")->currentText(), QStringLiteral("ZZ"));
+        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QStringLiteral("5"));
         QCOMPARE(s->messages.count(), 0);
     }
 
@@ -180,19 +181,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, contact);
         writeArchive({worker});
-        kit::built(frmReferti)->txtNome->setText(QStringLiteral("Progetto"));
-        withSearch(frmReferti->impResponsabile, [](TfrmTrovaIstruttori *w) {
-            QCOMPARE(w->lblMemory->text(), QStringLiteral("referti"));
-            QTest::mouseClick(w->btnCerca, Qt::LeftButton);
-            QCOMPARE(w->lstRecords->count(), 1);
+        ctl<QLineEdit>(kit::built(frmReferti), "txtNome")->setText(QStringLiteral("Progetto"));
+        withSearch(ctl<QAbstractButton>(frmReferti, "impResponsabile"), [](TfrmTrovaIstruttori *w) {
+            QCOMPARE(ctl<QLabel>(w, "lblMemory")->text(), QStringLiteral("referti"));
+            QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 1);
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmReferti->txtResponsabile->text(), name);
-        QCOMPARE(frmReferti->txtRecapito->text(), contact);
-        QCOMPARE(frmReferti->txtNome->text(), QStringLiteral("Progetto"));
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtResponsabile")->text(), name);
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtRecapito")->text(), contact);
+        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Progetto"));
         // The worker editor is not touched.
-        QCOMPARE(frmIstruttori->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QString());
     }
 
     void renewals_data()
@@ -230,7 +231,7 @@ private slots:
         withRenewals([&](TfrmDaRinnovare *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral(" Riepilogo contratti in scadenza o scaduti"));
             QCOMPARE(listtest::firstColumn(w, 30), names);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtTrova));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtTrova")));
         });
         QCOMPARE(s->messages.count(), 0);
     }
@@ -244,21 +245,21 @@ private slots:
         later.town = QStringLiteral("Lucca");
         writeArchive({twin, later});
         withRenewals([](TfrmDaRinnovare *w) {
-            QCOMPARE(w->lstRecords->count(), 2);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 2);
             QCOMPARE(listtest::lines(w).at(0), listtest::lines(w).at(1));
             QVERIFY(listtest::lines(w).at(0).contains(QStringLiteral("Tot. \u20AC 24000,00")));
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(frmIstruttori->txtComuneRes->text(), QStringLiteral("Lucca"));
-        QCOMPARE(frmIstruttori->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLineEdit>(frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Lucca"));
+        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QStringLiteral("2"));
     }
 
     void emptyRenewalList()
     {
         withRenewals([this](TfrmDaRinnovare *w) {
-            QCOMPARE(w->lstRecords->count(), 0);
-            QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 0);
+            QTest::mouseClick(ctl<QPushButton>(w, "btnTrova"), Qt::LeftButton);
             QCOMPARE(s->messages.count(), 1);
             QCOMPARE(s->messages.last().text,
                      QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
@@ -266,7 +267,7 @@ private slots:
             QVERIFY(!w->isVisible());
         });
         QVERIFY(QFile::exists(WorkerArchivePath()));
-        QCOMPARE(frmIstruttori->lblPosizione->text(), QString());
+        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QString());
     }
 };
 

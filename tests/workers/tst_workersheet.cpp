@@ -8,6 +8,7 @@
 #include "report/Preview.h"
 #include "shell/Globals.h"
 #include "app/Startup.h"
+#include "support/Controls.h"
 #include "support/Fakes.h"
 #include "workers/AnteprimaIstruttore.h"
 #include "workers/Istruttori.h"
@@ -145,9 +146,9 @@ private slots:
         FixedClock clock(When);
         for (const auto &c : SheetControls)
             setControl(c.first, QStringLiteral("  v_") + c.first + QStringLiteral(" \t"));
-        editor->txtPreavviso->setText(QStringLiteral("PREAVVISO"));
-        editor->lblPosizione->setText(QStringLiteral("POSIZIONE"));
-        editor->lblFile01->setText(QStringLiteral("ALLEGATO"));
+        ctl<QLineEdit>(editor, "txtPreavviso")->setText(QStringLiteral("PREAVVISO"));
+        ctl<QLabel>(editor, "lblPosizione")->setText(QStringLiteral("POSIZIONE"));
+        ctl<QLabel>(editor, "lblFile01")->setText(QStringLiteral("ALLEGATO"));
 
         const PreparedReport sheet = prepareWorkerSheet(editor->sheetValues());
         QCOMPARE(sheet.pages.size(), 1);
@@ -288,7 +289,7 @@ private slots:
     void footerWithDateAndTime()
     {
         FixedClock clock(When);
-        editor->txtNote->setText(QStringLiteral("[DATE] [TIME]"));  // the worker's own text
+        ctl<QLineEdit>(editor, "txtNote")->setText(QStringLiteral("[DATE] [TIME]"));  // the worker's own text
         const PreparedPage page = prepareWorkerSheet(editor->sheetValues()).pages.first();
         QCOMPARE(page.object("txtCalce")->text, QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 09:30:15"));
         QCOMPARE(page.object("txtNote")->text, QStringLiteral("[DATE] [TIME]"));
@@ -324,11 +325,11 @@ private slots:
             dialog.reset(new TfrmStampaIstruttore(editor));
         QCOMPARE(dialog->windowTitle(), caption);
         QCOMPARE(dialog->size(), QSize(width, 287));
-        QCOMPARE(dialog->lblTitolo->text(), title);
-        QCOMPARE(dialog->lblInfo[0]->text(), first);
-        QCOMPARE(dialog->lblInfo[6]->text(), last);
-        QCOMPARE(dialog->btnStampa->text(), action);
-        QCOMPARE(dialog->btnAnnulla->text(), QStringLiteral("Annulla"));
+        QCOMPARE(ctl<QLabel>(dialog, "lblTitolo")->text(), title);
+        QCOMPARE(ctl<QLabel>(dialog, "lblInfo01")->text(), first);
+        QCOMPARE(ctl<QLabel>(dialog, "lblInfo07")->text(), last);
+        QCOMPARE(ctl<QPushButton>(dialog, "btnStampa")->text(), action);
+        QCOMPARE(ctl<QPushButton>(dialog, "btnAnnulla")->text(), QStringLiteral("Annulla"));
         // The preview also carries an unused picture, hidden beyond the client area.
         const auto *imgTemp = dialog->findChild<QLabel *>(QStringLiteral("imgTemp"));
         QCOMPARE(imgTemp != nullptr, preview);
@@ -362,8 +363,8 @@ private slots:
             QTest::mouseClick(d->findChild<QPushButton *>(button), Qt::LeftButton);
             closed = !d->isVisible();
         });
-        editor->txtCognome->setText(QStringLiteral("Bianchi"));
-        editor->cmdStampa->click();
+        ctl<QLineEdit>(editor, "txtCognome")->setText(QStringLiteral("Bianchi"));
+        ctl<QAbstractButton>(editor, "cmdStampa")->click();
         QCOMPARE(modal.shown, QStringList{"TfrmStampaIstruttore"});
         QVERIFY(closed);
         QCOMPARE(printing.requests.size(), button == QLatin1String("btnStampa") ? 1 : 0);
@@ -388,7 +389,7 @@ private slots:
             QTest::mouseClick(d->findChild<QPushButton *>("btnStampa"), Qt::LeftButton);
             stillOpen = d->isVisible();
         });
-        editor->cmdStampa->click();
+        ctl<QAbstractButton>(editor, "cmdStampa")->click();
         QVERIFY(stillOpen);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().kind, platform::MessageKind::Error);
@@ -411,14 +412,14 @@ private slots:
         });
         modal.on("report::PreviewWindow", [&](QDialog *d) {
             auto *preview = static_cast<PreviewWindow *>(d);
-            QCOMPARE(preview->lblPagine->text(), QStringLiteral(" di 1 "));
+            QCOMPARE(ctl<QLabel>(preview, "lblPagine")->text(), QStringLiteral(" di 1 "));
             QVERIFY(!preview->actSuccessiva->isEnabled());
             QVERIFY(!preview->actPrecedente->isEnabled());
             QCOMPARE(preview->lstMiniature->count(), 1);
             const double zoom = preview->zoom();
             preview->actZoomPiu->trigger();
             QVERIFY(preview->zoom() > zoom);
-            QCOMPARE(preview->imgPagina->size(),
+            QCOMPARE(ctl<QLabel>(preview, "imgPagina")->size(),
                      (QSizeF(mm(210), mm(297)) * preview->zoom()).toSize());
             preview->actMiniature->trigger();
             QVERIFY(preview->lstMiniature->isVisible());
@@ -426,9 +427,9 @@ private slots:
             preview->actChiudi->trigger();
             QVERIFY(!preview->isVisible());
         });
-        editor->txtCognome->setText(QStringLiteral("Verdi"));
-        editor->txtNome->setText(QStringLiteral("Anna"));
-        editor->cmdAnteprima->click();
+        ctl<QLineEdit>(editor, "txtCognome")->setText(QStringLiteral("Verdi"));
+        ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("Anna"));
+        ctl<QAbstractButton>(editor, "cmdAnteprima")->click();
         QCOMPARE(modal.shown, (QStringList{"TfrmAnteprimaIstruttore", "report::PreviewWindow"}));
         QVERIFY(dialogClosed);
         QCOMPARE(printing.jobs.size(), 1);
