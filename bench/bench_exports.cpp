@@ -81,14 +81,16 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
         const QList<SpreadsheetColumn> header = columns(count);
         const bench::Clock::time_point t2 = bench::Clock::now();
         WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()),
-                                       [&](int row, int column) { return rows.rows[row][column + 1]; });
+                                       [&](int row, int column) -> QStringView { return rows.rows[row][column + 1]; });
         const bench::Clock::time_point t3 = bench::Clock::now();
         state.SetIterationTime(bench::seconds(t3 - t2));
 
         // What only visiting the grid's cells costs, as the document does.
         const bench::Clock::time_point g0 = bench::Clock::now();
         qsizetype chars = 0;
-        const std::function<QString(int, int)> visit = [&](int row, int column) { return rows.rows[row][column + 1]; };
+        const std::function<QStringView(int, int)> visit = [&](int row, int column) -> QStringView {
+            return rows.rows[row][column + 1];
+        };
         for (int row = 0; row < int(rows.rows.size()); ++row)
             for (int column = 0; column < count; ++column)
                 chars += visit(row, column).size();

@@ -38,12 +38,18 @@ public:
     void writeBytes(QByteArrayView bytes);
     // Room for `size` more bytes at the end of what is gathered; the bytes
     // put there count once `wrote` says how many they are.
-    char *room(qsizetype size);
+    char *room(qsizetype size)
+    {
+        if (m_used + size > m_capacity)
+            makeRoom(size);
+        return m_buffer.get() + m_used;
+    }
     void wrote(qsizetype size) { m_used += size; }
     // Writes out what is gathered and closes; throws DocumentError when either fails.
     void close();
 
 private:
+    void makeRoom(qsizetype size);
     void writeOut();
 
     QString m_path;

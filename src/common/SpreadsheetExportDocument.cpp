@@ -37,6 +37,16 @@ QByteArrayView entity(QChar markup)
     }
 }
 
+#if defined(__SSE2__)
+// Which of eight characters are one of those three.
+__m128i markupIn(__m128i v)
+{
+    const __m128i amp = _mm_cmpeq_epi16(v, _mm_set1_epi16('&'));
+    const __m128i lt = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
+    return _mm_or_si128(_mm_or_si128(amp, lt), _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
+}
+#endif
+
 // Where the first of those three characters stands, or the text's size.
 qsizetype firstMarkup(QStringView text)
 {
@@ -44,12 +54,8 @@ qsizetype firstMarkup(QStringView text)
     const qsizetype n = text.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>');
     for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
-                                         _mm_cmpeq_epi16(v, gt));
-        if (_mm_movemask_epi8(hit))
+        if (_mm_movemask_epi8(markupIn(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)))))
             break;
     }
 #endif
@@ -88,6 +94,33 @@ char *encodedEscaped(QStringView text, char *out)
     }
 }
 
+// A cell's text as encodedEscaped() makes it. Most cells are plain ASCII
+// without markup: those characters are their own bytes in every single-byte
+// page and go straight through, eight at a time; the first other character
+// hands the rest to encodedEscaped().
+char *encodedCell(QStringView text, char *out)
+{
+    const char16_t *s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+        if (_mm_movemask_epi8(_mm_andnot_si128(markupIn(v), ascii)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>')
+            return encodedEscaped(text.sliced(i), out + i);
+        out[i] = char(c);
+    }
+    return out + n;
+}
+
 // Blanks and control characters off both ends, as TrimText.
 QStringView trimmed(QStringView text)
 {
@@ -103,7 +136,7 @@ QStringView trimmed(QStringView text)
 // that and needs each cell's own number format "@" (text), which Excel in
 // turn ignores. Without it codes lose their leading zeros and a value
 // beginning with "=" becomes a live formula.
-const QLatin1String TextCell(" sdnum=\"1040;0;@\"");
+constexpr char TextCell[] = " sdnum=\"1040;0;@\"";
 
 } // namespace
 
@@ -120,7 +153,7 @@ QString SpreadsheetCharset(int codePage)
 
 void WriteSpreadsheetExportDocument(const QString &path, const QString &worksheetName,
                                     const QList<SpreadsheetColumn> &columns, int rowCount,
-                                    const std::function<QString(int row, int column)> &cell)
+                                    const std::function<QStringView(int row, int column)> &cell)
 {
     DocumentFile file(path);
     const QString preamble[] = {
@@ -160,35 +193,41 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
 
     file.write(QStringLiteral("<tr>"));
     for (const SpreadsheetColumn &column : columns) {
-        file.write(QStringLiteral("<td style=\"text-align: left; font-weight: bold;\"") + TextCell
+        file.write(QStringLiteral("<td style=\"text-align: left; font-weight: bold;\"") + QLatin1String(TextCell)
                    + QStringLiteral(" width=") + QString::number(column.width) + QLatin1Char('>')
                    + escaped(column.title) + QStringLiteral("</td>"));
     }
     file.write(QStringLiteral("</tr>"));
 
     // The markup around the cells is ASCII, the same bytes in every page.
-    const QByteArray cellStart = QByteArray("<td style=\"text-align: left;\"") + TextCell.latin1() + '>';
-    const QByteArrayView cellEnd("</td>");
+    // Their sizes are constants, so that copying them costs no call.
+    static constexpr char CellOpen[] = "<td style=\"text-align: left;\"";
+    static constexpr char CellEnd[] = "</td>";
+    constexpr qsizetype OpenSize = sizeof CellOpen - 1, TextCellSize = sizeof TextCell - 1;
+    constexpr qsizetype StartSize = OpenSize + TextCellSize + 1, EndSize = sizeof CellEnd - 1;
+    char cellStart[StartSize];
+    std::memcpy(cellStart, CellOpen, OpenSize);
+    std::memcpy(cellStart + OpenSize, TextCell, TextCellSize);
+    cellStart[StartSize - 1] = '>';
     const bool singleByte = CodePage::isSingleByte();
+    const int columnCount = int(columns.size());
     for (int row = 0; row < rowCount; ++row) {
         file.writeBytes("<tr>");
-        for (int column = 0; column < columns.size(); ++column) {
-            const QString text = cell(row, column);
-            const QStringView value = trimmed(text);
+        for (int column = 0; column < columnCount; ++column) {
+            const QStringView value = trimmed(cell(row, column));
             if (!singleByte) {
-                file.writeBytes(cellStart);
+                file.writeBytes(QByteArrayView(cellStart, StartSize));
                 writeEscaped(file, value);
-                file.writeBytes(cellEnd);
+                file.writeBytes(QByteArrayView(CellEnd, EndSize));
                 continue;
             }
             // Every cell of a long export comes through here: one piece of
             // room for the whole cell, markup and text put straight into it.
-            char *const start = file.room(cellStart.size() + 5 * value.size() + cellEnd.size());
-            char *out = start;
-            std::memcpy(out, cellStart.constData(), size_t(cellStart.size()));
-            out = encodedEscaped(value, out + cellStart.size());
-            std::memcpy(out, cellEnd.data(), size_t(cellEnd.size()));
-            file.wrote(out + cellEnd.size() - start);
+            char *const start = file.room(StartSize + 5 * value.size() + EndSize);
+            std::memcpy(start, cellStart, StartSize);
+            char *const end = encodedCell(value, start + StartSize);
+            std::memcpy(end, CellEnd, EndSize);
+            file.wrote(end + EndSize - start);
         }
         file.writeBytes("</tr>");
     }

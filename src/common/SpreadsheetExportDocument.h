@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 struct SpreadsheetColumn
@@ -20,9 +21,10 @@ struct SpreadsheetColumn
 QString SpreadsheetCharset(int codePage);
 
 // Writes the document into `path`. `cell(row, column)` gives the text of a
-// data cell (column in `columns` order); it is written trimmed. Throws
+// data cell (column in `columns` order), which must stay in place until the
+// call returns; it is written trimmed. Throws
 // DocumentError when the file cannot be created or written; what was written
 // before the failure stays in the file.
 void WriteSpreadsheetExportDocument(const QString &path, const QString &worksheetName,
                                     const QList<SpreadsheetColumn> &columns, int rowCount,
-                                    const std::function<QString(int row, int column)> &cell);
+                                    const std::function<QStringView(int row, int column)> &cell);

@@ -45,7 +45,7 @@ public:
         endResetModel();
     }
 
-    QString text(int row, int column) const { return m_rows.at(row).at(column); }
+    const QString &text(int row, int column) const { return m_rows.at(row).at(column); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -213,7 +213,9 @@ void ExportWindow::cmdEsportaClick()
     }
     try {
         WriteSpreadsheetExportDocument(documentPath(), m_spec.worksheetName, columns, m_model->rowCount(),
-                                       [&](int row, int column) { return m_model->text(row, sources.at(column)); });
+                                       [&](int row, int column) -> QStringView {
+                                           return m_model->text(row, sources.at(column));
+                                       });
         if (platform::confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo."
                                                    "\r\n\r\nSi vuole aprire il file di Excel?")))
             TMisc::Open(QLatin1Char('"') + documentPath() + QLatin1Char('"'));

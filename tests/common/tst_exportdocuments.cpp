@@ -26,7 +26,7 @@ QByteArray readFile(const QString &path)
 void writeSpreadsheet(const QString &path, const QList<QStringList> &rows)
 {
     WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{QStringLiteral("Uno"), 100}, {QStringLiteral("Due"), 120}},
-                                   rows.size(), [&](int r, int c) { return rows.at(r).at(c); });
+                                   rows.size(), [&](int r, int c) -> QStringView { return rows.at(r).at(c); });
 }
 
 QStringList sheetValues(const QString &first, const QString &last)

@@ -84,7 +84,7 @@ bool writeTo(Kind kind, const QString &path, int recordSize)
             break;
         case Kind::Spreadsheet:
             WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{QStringLiteral("Nome"), 100}}, 1,
-                                           [](int, int) { return QStringLiteral("Rossi"); });
+                                           [](int, int) { return QStringView(u"Rossi"); });
             break;
         case Kind::Sheet:
             ProjectSheet::Write(path, QStringList(ProjectSheet::FieldCount, QStringLiteral("x")));
