@@ -20,6 +20,16 @@ class TfrmCreaRTF : public QDialog
 public:
     explicit TfrmCreaRTF(QWidget *owner = nullptr);
 
+    void setCallerTag(const QString &tag);
+    void setSheetValues(const QStringList &values);
+
+public slots:
+    void btnAnnullaClick();
+    void btnStampaClick();
+
+private:
+    QStringList m_values;
+
     QWidget *panContainer = nullptr;
     QFrame *shpSfondo = nullptr;
     QFrame *shpSepara = nullptr;
@@ -35,14 +45,4 @@ public:
     QPushButton *btnAnnulla = nullptr;
     QPushButton *btnStampa = nullptr;
     QLabel *lblMemory = nullptr;  // hidden: the caller tag
-
-    void setCallerTag(const QString &tag);
-    void setSheetValues(const QStringList &values);
-
-public slots:
-    void btnAnnullaClick();
-    void btnStampaClick();
-
-private:
-    QStringList m_values;
 };

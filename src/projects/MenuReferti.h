@@ -18,16 +18,6 @@ class TfrmMenuReferti : public kit::LazyWindow
 public:
     explicit TfrmMenuReferti(QWidget *parent = nullptr);
 
-    QLabel *lblInfo = nullptr;
-    QLabel *intAnnoPreventivi = nullptr;
-    QLabel *titAnnoPreventivi = nullptr;
-    QLineEdit *txtAnnoPreventivi = nullptr;
-    QPushButton *btnApriPreventivi = nullptr;
-    QAbstractButton *imgGuida = nullptr;
-    QAbstractButton *imgEsci = nullptr;
-    // Where the window goes when it closes: "avvio" or "referti".
-    QLabel *lblMemory = nullptr;
-
 public slots:
     void btnApriPreventiviClick();
     void imgGuidaClick();
@@ -39,4 +29,14 @@ protected:
 
 private:
     void buildControls(QWidget *container);
+
+    QLabel *lblInfo = nullptr;
+    QLabel *intAnnoPreventivi = nullptr;
+    QLabel *titAnnoPreventivi = nullptr;
+    QLineEdit *txtAnnoPreventivi = nullptr;
+    QPushButton *btnApriPreventivi = nullptr;
+    QAbstractButton *imgGuida = nullptr;
+    QAbstractButton *imgEsci = nullptr;
+    // Where the window goes when it closes: "avvio" or "referti".
+    QLabel *lblMemory = nullptr;
 };

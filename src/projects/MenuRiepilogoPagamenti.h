@@ -26,45 +26,6 @@ public:
     // "01".."12" for a month name in any case, blanks around allowed; empty when none.
     static QString monthNumber(const QString &name);
 
-    QLabel *lblInfo01 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *lblInfo02 = nullptr;
-    QLabel *lblCampo01 = nullptr;
-    QLabel *lblCampo02 = nullptr;
-    QLabel *lblCampo03 = nullptr;
-    QLabel *titAnno = nullptr;
-    QLineEdit *txtAnno = nullptr;
-    QLabel *titTipologia = nullptr;
-    QLineEdit *txtTipologia = nullptr;
-
-    QGroupBox *grpDataInizio = nullptr;
-    QLabel *titGiornoInizio = nullptr;
-    QComboBox *txtGiornoInizio = nullptr;
-    QLabel *titMeseInizio = nullptr;
-    QComboBox *txtMeseInizio = nullptr;
-    QLabel *lblAnnoInizio = nullptr;
-    QLabel *lblDataInizio = nullptr;
-
-    QGroupBox *grpDataFine = nullptr;
-    QLabel *titGiornoFine = nullptr;
-    QComboBox *txtGiornoFine = nullptr;
-    QLabel *titMeseFine = nullptr;
-    QComboBox *txtMeseFine = nullptr;
-    QLabel *lblAnnoFine = nullptr;
-    QLabel *lblDataFine = nullptr;
-
-    QLabel *lblFile = nullptr;
-    QLabel *lblAttendere = nullptr;
-    QPushButton *btnEsci = nullptr;
-    QPushButton *btnVisualizza = nullptr;
-
-    QFrame *effAnno = nullptr;
-    QFrame *effTipologia = nullptr;
-    QFrame *effGiornoInizio = nullptr;
-    QFrame *effMeseInizio = nullptr;
-    QFrame *effGiornoFine = nullptr;
-    QFrame *effMeseFine = nullptr;
-
 public slots:
     void btnVisualizzaClick();
     void btnEsciClick();
@@ -83,4 +44,39 @@ private:
     // Day and month of one end of the interval as dd/mm/yyyy (with the date
     // separator); empty when the month is not one of the twelve.
     static QString buildDate(QComboBox *day, QComboBox *month, QLabel *year);
+
+    QLabel *lblInfo01 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *lblInfo02 = nullptr;
+    QLabel *lblCampo01 = nullptr;
+    QLabel *lblCampo02 = nullptr;
+    QLabel *lblCampo03 = nullptr;
+    QLabel *titAnno = nullptr;
+    QLineEdit *txtAnno = nullptr;
+    QLabel *titTipologia = nullptr;
+    QLineEdit *txtTipologia = nullptr;
+    QGroupBox *grpDataInizio = nullptr;
+    QLabel *titGiornoInizio = nullptr;
+    QComboBox *txtGiornoInizio = nullptr;
+    QLabel *titMeseInizio = nullptr;
+    QComboBox *txtMeseInizio = nullptr;
+    QLabel *lblAnnoInizio = nullptr;
+    QLabel *lblDataInizio = nullptr;
+    QGroupBox *grpDataFine = nullptr;
+    QLabel *titGiornoFine = nullptr;
+    QComboBox *txtGiornoFine = nullptr;
+    QLabel *titMeseFine = nullptr;
+    QComboBox *txtMeseFine = nullptr;
+    QLabel *lblAnnoFine = nullptr;
+    QLabel *lblDataFine = nullptr;
+    QLabel *lblFile = nullptr;
+    QLabel *lblAttendere = nullptr;
+    QPushButton *btnEsci = nullptr;
+    QPushButton *btnVisualizza = nullptr;
+    QFrame *effAnno = nullptr;
+    QFrame *effTipologia = nullptr;
+    QFrame *effGiornoInizio = nullptr;
+    QFrame *effMeseInizio = nullptr;
+    QFrame *effGiornoFine = nullptr;
+    QFrame *effMeseFine = nullptr;
 };

@@ -36,23 +36,6 @@ public:
     static QString helpTitle();
     static QStringList helpParagraphs();
 
-    QLabel *lblTipologia = nullptr;
-    QLabel *titTipologia = nullptr;
-    QLabel *lblRigo01 = nullptr;
-    QLabel *lblRigo02 = nullptr;
-    QLineEdit *txtTrova = nullptr;
-    QFrame *effTrova = nullptr;
-    QPushButton *btnTrova = nullptr;
-    kit::ResultListBox *lstRecords = nullptr;
-    QLabel *infIntervallo = nullptr;
-    QLabel *lblIntervallo = nullptr;
-    QLabel *infTotKmPercorsi = nullptr;
-    QLabel *lblTotCosti = nullptr;
-    QPushButton *btnStampa = nullptr;
-    QPushButton *btnEsci = nullptr;
-    QAbstractButton *imgGuida = nullptr;
-    QLabel *lblConta = nullptr;
-
     void setRequest(const CostSummaryRequest &request);
 
 public slots:
@@ -72,4 +55,21 @@ private:
     bool printOneCopy(class QPrinter &printer);
     bool scanned = false;
     CostSummaryRequest m_request;
+
+    QLabel *lblTipologia = nullptr;
+    QLabel *titTipologia = nullptr;
+    QLabel *lblRigo01 = nullptr;
+    QLabel *lblRigo02 = nullptr;
+    QLineEdit *txtTrova = nullptr;
+    QFrame *effTrova = nullptr;
+    QPushButton *btnTrova = nullptr;
+    kit::ResultListBox *lstRecords = nullptr;
+    QLabel *infIntervallo = nullptr;
+    QLabel *lblIntervallo = nullptr;
+    QLabel *infTotKmPercorsi = nullptr;
+    QLabel *lblTotCosti = nullptr;
+    QPushButton *btnStampa = nullptr;
+    QPushButton *btnEsci = nullptr;
+    QAbstractButton *imgGuida = nullptr;
+    QLabel *lblConta = nullptr;
 };

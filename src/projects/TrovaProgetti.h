@@ -12,17 +12,6 @@ class TfrmTrovaProgetti : public SearchWindow
 public:
     explicit TfrmTrovaProgetti(QWidget *owner);
 
-    QLineEdit *txtNome = nullptr;
-    QLineEdit *txtCodice = nullptr;
-    QLineEdit *txtAmbito = nullptr;
-    QLineEdit *txtDescrizione = nullptr;
-    QLineEdit *txtDataInizio = nullptr;
-    QLineEdit *txtDataScade = nullptr;
-    QLineEdit *txtStato = nullptr;
-    QLineEdit *txtResponsabile = nullptr;
-    QLineEdit *txtObiettivi = nullptr;
-    QLineEdit *txtQuestioni = nullptr;
-
     void setArchive(const QString &path);
 
 signals:
@@ -34,4 +23,15 @@ protected:
 
 private:
     QString m_archive;
+
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtCodice = nullptr;
+    QLineEdit *txtAmbito = nullptr;
+    QLineEdit *txtDescrizione = nullptr;
+    QLineEdit *txtDataInizio = nullptr;
+    QLineEdit *txtDataScade = nullptr;
+    QLineEdit *txtStato = nullptr;
+    QLineEdit *txtResponsabile = nullptr;
+    QLineEdit *txtObiettivi = nullptr;
+    QLineEdit *txtQuestioni = nullptr;
 };

@@ -25,42 +25,6 @@ class TfrmAllegaCartella : public QDialog
 public:
     explicit TfrmAllegaCartella(QWidget *owner = nullptr);
 
-    QWidget *panContainer = nullptr;
-    QFrame *shpSfondo = nullptr;
-    QLabel *imgLogo = nullptr;
-    QLabel *lblRigo01 = nullptr;
-    QLabel *lblRigo02 = nullptr;
-    QLabel *lblRigo03 = nullptr;
-
-    // Slot 1
-    QLabel *lblCampo01 = nullptr;
-    QLineEdit *txtFile01 = nullptr;
-    QAbstractButton *imgCancella01 = nullptr;
-    QPushButton *btnSfoglia01 = nullptr;
-    QPushButton *btnApri01 = nullptr;
-    QLabel *lblCampo02 = nullptr;
-    QLineEdit *txtDesc01 = nullptr;
-    // Slot 2
-    QLabel *lblCampo03 = nullptr;
-    QLineEdit *txtFile02 = nullptr;
-    QAbstractButton *imgCancella02 = nullptr;
-    QPushButton *btnSfoglia02 = nullptr;
-    QPushButton *btnApri02 = nullptr;
-    QLabel *lblCampo04 = nullptr;
-    QLineEdit *txtDesc02 = nullptr;
-    // Slot 3
-    QLabel *lblCampo05 = nullptr;
-    QLineEdit *txtFile03 = nullptr;
-    QAbstractButton *imgCancella03 = nullptr;
-    QPushButton *btnSfoglia03 = nullptr;
-    QPushButton *btnApri03 = nullptr;
-    QLabel *lblCampo06 = nullptr;
-    QLineEdit *txtDesc03 = nullptr;
-
-    QPushButton *btnApplica = nullptr;
-    QPushButton *btnAnnulla = nullptr;
-    QLabel *lblMemory = nullptr;  // hidden: the caller tag
-
     // Opens the dialog over `owner` with `shown`; the texts given back when
     // "Applica e chiudi" closed it, none when it was cancelled.
     static std::optional<Attachments> edit(QWidget *owner, const QString &callerTag, const Attachments &shown);
@@ -89,4 +53,38 @@ protected:
 
 private:
     QLineEdit *pathField(int slot) const;
+
+    QWidget *panContainer = nullptr;
+    QFrame *shpSfondo = nullptr;
+    QLabel *imgLogo = nullptr;
+    QLabel *lblRigo01 = nullptr;
+    QLabel *lblRigo02 = nullptr;
+    QLabel *lblRigo03 = nullptr;
+    // Slot 1
+    QLabel *lblCampo01 = nullptr;
+    QLineEdit *txtFile01 = nullptr;
+    QAbstractButton *imgCancella01 = nullptr;
+    QPushButton *btnSfoglia01 = nullptr;
+    QPushButton *btnApri01 = nullptr;
+    QLabel *lblCampo02 = nullptr;
+    QLineEdit *txtDesc01 = nullptr;
+    // Slot 2
+    QLabel *lblCampo03 = nullptr;
+    QLineEdit *txtFile02 = nullptr;
+    QAbstractButton *imgCancella02 = nullptr;
+    QPushButton *btnSfoglia02 = nullptr;
+    QPushButton *btnApri02 = nullptr;
+    QLabel *lblCampo04 = nullptr;
+    QLineEdit *txtDesc02 = nullptr;
+    // Slot 3
+    QLabel *lblCampo05 = nullptr;
+    QLineEdit *txtFile03 = nullptr;
+    QAbstractButton *imgCancella03 = nullptr;
+    QPushButton *btnSfoglia03 = nullptr;
+    QPushButton *btnApri03 = nullptr;
+    QLabel *lblCampo06 = nullptr;
+    QLineEdit *txtDesc03 = nullptr;
+    QPushButton *btnApplica = nullptr;
+    QPushButton *btnAnnulla = nullptr;
+    QLabel *lblMemory = nullptr;  // hidden: the caller tag
 };

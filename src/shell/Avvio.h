@@ -25,26 +25,6 @@ public:
     // The paragraphs joined by a blank line (CR LF CR LF), none after the last.
     static QString helpText();
 
-    QWidget *panContainer = nullptr;
-    QFrame *shpSfondo = nullptr;
-    QLabel *imgIcona = nullptr;
-    QLabel *imgTitolo = nullptr;
-    QLabel *imgSottotitolo = nullptr;
-    QAbstractButton *imgInfo = nullptr;
-    QAbstractButton *imgGuida = nullptr;
-    QAbstractButton *imgCopyright = nullptr;
-    QAbstractButton *imgEsci = nullptr;
-    QAbstractButton *imgSito = nullptr;
-    QAbstractButton *imgAnagrafica = nullptr;
-    QAbstractButton *btnAnagrafica = nullptr;
-    QAbstractButton *infAnagrafica = nullptr;
-    QAbstractButton *imgArchivio = nullptr;
-    QAbstractButton *btnArchivio = nullptr;
-    QAbstractButton *infArchivio = nullptr;
-    QAbstractButton *imgRiepilogo = nullptr;
-    QAbstractButton *btnRiepilogo = nullptr;
-    QAbstractButton *infRiepilogo = nullptr;
-
 signals:
     // The tiles. The start screen knows nothing of the project archive or the
     // worker registry: the wiring shows the window asked for and hides this.
@@ -67,4 +47,24 @@ protected:
 
 private:
     void buildControls();
+
+    QWidget *panContainer = nullptr;
+    QFrame *shpSfondo = nullptr;
+    QLabel *imgIcona = nullptr;
+    QLabel *imgTitolo = nullptr;
+    QLabel *imgSottotitolo = nullptr;
+    QAbstractButton *imgInfo = nullptr;
+    QAbstractButton *imgGuida = nullptr;
+    QAbstractButton *imgCopyright = nullptr;
+    QAbstractButton *imgEsci = nullptr;
+    QAbstractButton *imgSito = nullptr;
+    QAbstractButton *imgAnagrafica = nullptr;
+    QAbstractButton *btnAnagrafica = nullptr;
+    QAbstractButton *infAnagrafica = nullptr;
+    QAbstractButton *imgArchivio = nullptr;
+    QAbstractButton *btnArchivio = nullptr;
+    QAbstractButton *infArchivio = nullptr;
+    QAbstractButton *imgRiepilogo = nullptr;
+    QAbstractButton *btnRiepilogo = nullptr;
+    QAbstractButton *infRiepilogo = nullptr;
 };

@@ -18,14 +18,6 @@ class TfrmCalendario : public QDialog
 public:
     explicit TfrmCalendario(QWidget *owner = nullptr);
 
-    QWidget *panContainer = nullptr;
-    QLabel *lblCampo001 = nullptr;
-    QFrame *bkgCalendario = nullptr;
-    QCalendarWidget *calAppuntamenti = nullptr;
-    QPushButton *btnImportaData = nullptr;
-    QPushButton *btnAnnulla = nullptr;
-    QLabel *lblMemory = nullptr;  // hidden: the caller tag
-
     void setCallerTag(const QString &tag);
     // The day framed when "Importa" accepted the dialog.
     QDate chosenDate() const;
@@ -33,4 +25,13 @@ public:
 public slots:
     void btnImportaDataClick();
     void btnAnnullaClick();
+
+private:
+    QWidget *panContainer = nullptr;
+    QLabel *lblCampo001 = nullptr;
+    QFrame *bkgCalendario = nullptr;
+    QCalendarWidget *calAppuntamenti = nullptr;
+    QPushButton *btnImportaData = nullptr;
+    QPushButton *btnAnnulla = nullptr;
+    QLabel *lblMemory = nullptr;  // hidden: the caller tag
 };

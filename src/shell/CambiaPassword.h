@@ -17,6 +17,17 @@ class TfrmCambiaPassword : public kit::LazyWindow
 public:
     explicit TfrmCambiaPassword(QWidget *parent = nullptr);
 
+public slots:
+    void cmdOKClick();
+    void cmdEsciClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+
     QWidget *panContainer = nullptr;
     QFrame *shpSfondo = nullptr;
     QFrame *shpTitolo = nullptr;
@@ -38,15 +49,4 @@ public:
     QPushButton *cmdEsci = nullptr;
     QPushButton *cmdOK = nullptr;
     QLabel *lblMemory = nullptr;
-
-public slots:
-    void cmdOKClick();
-    void cmdEsciClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void buildControls();
 };

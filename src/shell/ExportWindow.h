@@ -55,17 +55,6 @@ class ExportWindow : public QDialog
 public:
     static constexpr int InitialRows = 10;
 
-    QWidget *panContainer = nullptr;
-    QFrame *shpSfondo = nullptr;
-    QLabel *imgLogo = nullptr;
-    QLabel *icoHand = nullptr;
-    QAbstractButton *cmdEsporta = nullptr;
-    QAbstractButton *cmdGuida = nullptr;
-    QAbstractButton *cmdEsci = nullptr;
-    ExportGrid *grdRecords = nullptr;
-    QFrame *shpInfo = nullptr;
-    QLabel *panInfo = nullptr;
-
     // The text of a grid cell as an export would take it.
     QString cellText(int row, int column) const;
     int rowCount() const;
@@ -88,4 +77,16 @@ private:
     ExportWindowSpec m_spec;
     ExportGridModel *m_model = nullptr;
     bool m_filled = false;
+
+protected:
+    QWidget *panContainer = nullptr;
+    QFrame *shpSfondo = nullptr;
+    QLabel *imgLogo = nullptr;
+    QLabel *icoHand = nullptr;
+    QAbstractButton *cmdEsporta = nullptr;
+    QAbstractButton *cmdGuida = nullptr;
+    QAbstractButton *cmdEsci = nullptr;
+    ExportGrid *grdRecords = nullptr;
+    QFrame *shpInfo = nullptr;
+    QLabel *panInfo = nullptr;
 };

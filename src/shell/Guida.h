@@ -25,6 +25,14 @@ public:
     // text filled, shown modally, deleted when it closes.
     static void ShowHelp(QWidget *owner, const QString &title, const QStringList &paragraphs);
 
+public slots:
+    void btnChiudiClick();
+    void lnkWebClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QWidget *panContainer = nullptr;
     QFrame *shpSfondo = nullptr;
     QLabel *imgLogo = nullptr;
@@ -33,11 +41,4 @@ public:
     QPushButton *btnChiudi = nullptr;
     QLabel *lnkWeb = nullptr;
     QAbstractButton *imgPDF = nullptr;
-
-public slots:
-    void btnChiudiClick();
-    void lnkWebClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };

@@ -18,14 +18,15 @@ public:
     // The new mail the link opens: the support address with subject and body.
     static QString mailTarget();
 
+public slots:
+    void btnChiudiClick();
+    void lnkWebClick();
+
+private:
     QWidget *panContainer;
     QFrame *shpSfondo;
     QLabel *imgLogo;
     QPushButton *btnChiudi;
     QLabel *lnkWeb;
     QAbstractButton *imgEmail;
-
-public slots:
-    void btnChiudiClick();
-    void lnkWebClick();
 };

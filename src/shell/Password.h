@@ -22,6 +22,16 @@ public:
     // password change hands the screen back.
     void showEmpty();
 
+public slots:
+    void cmdOKClick();
+    void cmdEsciClick();
+    void btnCambiaPasswordClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     QWidget *panContainer;
     QFrame *shpSfondo;
     QFrame *shpTitolo;
@@ -41,13 +51,4 @@ public:
     QPushButton *cmdEsci;
     QPushButton *btnCambiaPassword;
     QLabel *lblMemory;
-
-public slots:
-    void cmdOKClick();
-    void cmdEsciClick();
-    void btnCambiaPasswordClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 };

@@ -14,13 +14,14 @@ class TfrmSplash : public QDialog
 public:
     explicit TfrmSplash(QWidget *owner = nullptr);
 
+public slots:
+    void btnChiudiClick();
+    void lnkWebClick();
+
+private:
     QWidget *panContainer;
     QLabel *imgLogo;
     QPushButton *btnChiudi;
     QLabel *lnkWeb;
     QAbstractButton *imgWeb;
-
-public slots:
-    void btnChiudiClick();
-    void lnkWebClick();
 };

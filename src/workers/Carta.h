@@ -11,8 +11,9 @@ class TfrmCarta : public CheckerDialog
 public:
     explicit TfrmCarta(QWidget *owner);
 
-    QLineEdit *txtNumero = nullptr;
-
 protected:
     void btnControllaClick() override;
+
+private:
+    QLineEdit *txtNumero = nullptr;
 };

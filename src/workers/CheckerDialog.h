@@ -34,13 +34,6 @@ class CheckerDialog : public QDialog
     Q_OBJECT
 
 public:
-    QWidget *panContainer = nullptr;
-    QFrame *shpContainer = nullptr;
-    QLabel *imgLogo = nullptr;
-    QLabel *lblTitolo = nullptr;
-    QFrame *shpCodFisc = nullptr;
-    QPushButton *btnControlla = nullptr;
-    QPushButton *btnChiudi = nullptr;
 
     // The text to check, as its opener gives it.
     void setValue(const QString &value);
@@ -64,4 +57,13 @@ protected:
 
 private:
     QLineEdit *m_edit = nullptr;
+
+protected:
+    QWidget *panContainer = nullptr;
+    QFrame *shpContainer = nullptr;
+    QLabel *imgLogo = nullptr;
+    QLabel *lblTitolo = nullptr;
+    QFrame *shpCodFisc = nullptr;
+    QPushButton *btnControlla = nullptr;
+    QPushButton *btnChiudi = nullptr;
 };

@@ -11,8 +11,9 @@ class TfrmCodFisc : public CheckerDialog
 public:
     explicit TfrmCodFisc(QWidget *owner);
 
-    QLineEdit *txtCodFisc = nullptr;
-
 protected:
     void btnControllaClick() override;
+
+private:
+    QLineEdit *txtCodFisc = nullptr;
 };

@@ -11,8 +11,9 @@ class TfrmIban : public CheckerDialog
 public:
     explicit TfrmIban(QWidget *owner);
 
-    QLineEdit *txtIban = nullptr;
-
 protected:
     void btnControllaClick() override;
+
+private:
+    QLineEdit *txtIban = nullptr;
 };

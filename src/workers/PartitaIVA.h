@@ -11,8 +11,9 @@ class TfrmPartitaIva : public CheckerDialog
 public:
     explicit TfrmPartitaIva(QWidget *owner);
 
-    QLineEdit *txtPartitaIva = nullptr;
-
 protected:
     void btnControllaClick() override;
+
+private:
+    QLineEdit *txtPartitaIva = nullptr;
 };

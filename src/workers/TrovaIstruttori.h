@@ -14,6 +14,16 @@ class TfrmTrovaIstruttori : public SearchWindow
 public:
     explicit TfrmTrovaIstruttori(QWidget *owner);
 
+signals:
+    void workerChosen(const WorkerRecord &record, qint64 number);
+    // Surname and given name, and the preferred contact.
+    void personInChargeChosen(const QString &name, const QString &contact);
+
+protected:
+    QStringList searchLines(const FieldSearch &search) override;
+    void loadLine(const QString &line) override;
+
+private:
     QLineEdit *txtCognome = nullptr;
     QLineEdit *txtNome = nullptr;
     QLineEdit *txtCodice = nullptr;
@@ -24,13 +34,4 @@ public:
     QLineEdit *txtProdotti = nullptr;
     QLineEdit *txtAcquisto = nullptr;
     QLineEdit *txtNote = nullptr;
-
-signals:
-    void workerChosen(const WorkerRecord &record, qint64 number);
-    // Surname and given name, and the preferred contact.
-    void personInChargeChosen(const QString &name, const QString &contact);
-
-protected:
-    QStringList searchLines(const FieldSearch &search) override;
-    void loadLine(const QString &line) override;
 };

@@ -53,11 +53,6 @@ class WorkerSheetDialog : public QDialog
     Q_OBJECT
 
 public:
-    QWidget *panContainer = nullptr;
-    QLabel *lblTitolo = nullptr;
-    std::array<QLabel *, 7> lblInfo{};  // lblInfo01 .. lblInfo07
-    QPushButton *btnAnnulla = nullptr;
-    QPushButton *btnStampa = nullptr;
 
     void setValues(const QStringList &values);
 
@@ -73,4 +68,11 @@ protected:
 
 private:
     QStringList m_values;
+
+protected:
+    QWidget *panContainer = nullptr;
+    QLabel *lblTitolo = nullptr;
+    std::array<QLabel *, 7> lblInfo{};  // lblInfo01 .. lblInfo07
+    QPushButton *btnAnnulla = nullptr;
+    QPushButton *btnStampa = nullptr;
 };

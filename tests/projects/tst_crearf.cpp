@@ -247,7 +247,7 @@ private slots:
     {
         bool closed = false;
         modal->on(QStringLiteral("TfrmCreaRTF"), [&](QDialog *d) {
-            static_cast<TfrmCreaRTF *>(d)->btnAnnulla->click();
+            ctl<QPushButton>(d, "btnAnnulla")->click();
             closed = !d->isVisible();
         });
         ctl<QAbstractButton>(editor, "cmdStampa")->click();
