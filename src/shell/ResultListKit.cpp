@@ -9,8 +9,11 @@
 #include "shell/Pictures.h"
 
 #include <QAbstractListModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -20,6 +23,9 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+
+#include <cmath>
+#include <optional>
 
 namespace kit {
 
@@ -31,6 +37,66 @@ constexpr int ItemSpacing = 4;
 
 const QColor DarkCyan(0x00, 0x8B, 0x8B);
 const QColor Crimson(0xDC, 0x14, 0x3C);
+
+// The width of one column of `font`, or 0 unless the font is fixed-pitch.
+qreal columnWidth(const QFont &font, QPaintDevice *device)
+{
+    if (!QFontInfo(font).fixedPitch())
+        return 0;
+    const QFontMetricsF metrics(font, device);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    return metrics.horizontalAdvance(QLatin1Char('i')) == advance ? advance : 0;
+}
+
+// Whether each character of `text`, and the ellipsis an elided line ends
+// with, is one column of `font`: printable ASCII always is; anything else
+// only when the font itself has it at the column's width (a character the
+// font lacks comes from another font, with another width).
+bool inColumns(const QString &text, const QFont &font, QPaintDevice *device, qreal advance)
+{
+    std::optional<QFontMetricsF> metrics;
+    const auto oneColumn = [&](QChar c) {
+        if (!metrics)
+            metrics.emplace(font, device);
+        return !c.isSurrogate() && c.category() != QChar::Mark_NonSpacing && metrics->inFont(c)
+            && metrics->horizontalAdvance(c) == advance;
+    };
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            continue;
+        if (!oneColumn(c))
+            return false;
+    }
+    return oneColumn(QChar(0x2026));
+}
+
+// One run of text on one line, as the style's item text sets it.
+QTextLine layOut(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &box)
+{
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(box.width());
+    layout.endLayout();
+    return line;
+}
+
+void drawLine(QPainter *painter, const QStyleOptionViewItem &opt, const QRect &box, qreal left, const QString &text)
+{
+    QTextLayout layout(text, opt.font, painter->device());
+    QTextLine line = layOut(layout, opt, box);
+    layout.draw(painter, QPointF(left, box.top() + (box.height() - line.height()) / 2));
+}
+
+// A line cut short, drawn the style's way.
+void drawElided(QPainter *painter, const QFont &font, const QRectF &box, const QString &text)
+{
+    painter->setFont(font);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
 
 // Items wider than the list, so that long lines scroll sideways.
 class WideItemDelegate : public QStyledItemDelegate
@@ -48,7 +114,8 @@ public:
     // The style draws a line's background, selection and focus as for any
     // item. Its item text lays a line out three times (to measure, to see
     // whether to cut it short, to draw); a line is one run of text, laid out
-    // once here and cut short the style's way only when it is too long.
+    // once here, or only its columns in view, and cut short the style's way
+    // only when it is too long.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem opt = option;
@@ -71,21 +138,33 @@ public:
         painter->save();
         painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                        : QPalette::Text));
-        QTextLayout layout(text, opt.font, painter->device());
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(opt.direction);
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(box.width());
-        layout.endLayout();
-        if (line.naturalTextWidth() <= box.width()) {
-            layout.draw(painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+        const auto *view = qobject_cast<const QAbstractScrollArea *>(widget);
+        const qreal advance = view && opt.direction == Qt::LeftToRight ? columnWidth(opt.font, painter->device()) : 0;
+        if (advance > 0 && inColumns(text, opt.font, painter->device(), advance)) {
+            // Every character fills one column of the same width, so the
+            // columns the viewport shows are known without laying out the
+            // line: only they are laid out and drawn, where the whole line
+            // would have put them. Items are far wider than the list.
+            const bool tooLong = text.size() * advance > box.width();
+            const QString shown = tooLong ? opt.fontMetrics.elidedText(text, opt.textElideMode, box.width()) : text;
+            const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor(-box.left() / advance)) - 1);
+            const qsizetype last = std::min<qsizetype>(
+                shown.size(), qsizetype(std::ceil((view->viewport()->width() - box.left()) / advance)) + 1);
+            if (first < last) {
+                const QString part = shown.mid(first, last - first);
+                const qreal left = box.left() + first * advance;
+                if (tooLong)
+                    drawElided(painter, opt.font, QRectF(left, box.top(), box.right() + 1 - left, box.height()), part);
+                else
+                    drawLine(painter, opt, box, left, part);
+            }
         } else {
-            painter->setFont(opt.font);
-            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              opt.fontMetrics.elidedText(text, opt.textElideMode, box.width()));
+            QTextLayout layout(text, opt.font, painter->device());
+            QTextLine line = layOut(layout, opt, box);
+            if (line.naturalTextWidth() <= box.width())
+                layout.draw(painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+            else
+                drawElided(painter, opt.font, box, opt.fontMetrics.elidedText(text, opt.textElideMode, box.width()));
         }
         painter->restore();
     }

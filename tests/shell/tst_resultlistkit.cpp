@@ -4,6 +4,7 @@
 #include "support/Fakes.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -121,6 +122,53 @@ private slots:
         kit::findInResultList(&panel, list, QStringLiteral("nero"), last);
         QCOMPARE(kit::selectedResultLine(list), 2);
         QCOMPARE(messages.count(), 1);
+    }
+
+    // A narrow list scrolled sideways shows the very pixels a list wide
+    // enough for whole lines shows at the same place: lines short, long and
+    // cut short, plain and selected, whatever the offset.
+    void scrolledLinesDrawnAlike_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("start") << 0;
+        QTest::newRow("within a column") << 37;
+        QTest::newRow("middle") << 400;
+        QTest::newRow("end") << 100000;
+    }
+    void scrolledLinesDrawnAlike()
+    {
+        QFETCH(int, offset);
+        const QStringList lines = {QStringLiteral("Rossi Mario"),
+                                   QStringLiteral("PRJ-0001  Ristrutturazione ") + QString(60, QLatin1Char('x'))
+                                       + QStringLiteral(" Città: Forlì  € 1.250,00 ") + QString(40, QLatin1Char('y')),
+                                   QString(120, QLatin1Char('a')) + QString(200, QLatin1Char('Z')),
+                                   QStringLiteral("a\tb  \u00e8  \u4e2d\u6587 \u0301fine")};
+        // One window, the focus elsewhere: both lists in the same state.
+        QWidget window;
+        window.resize(1700, 460);
+        auto *elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(0, 420, 100, 30);
+        kit::ResultListBox *whole = kit::addResultList(&window, QRect(0, 0, 1700, 200));
+        kit::ResultListBox *part = kit::addResultList(&window, QRect(0, 210, 801, 200));
+        for (kit::ResultListBox *list : {whole, part}) {
+            kit::fillResultList(list, lines);
+            kit::selectResultLine(list, 1);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        elsewhere->setFocus();
+        // Exactly an item wide: a wider view would widen its items as well.
+        whole->resize(whole->width() - (whole->viewport()->width() - 1600), whole->height());
+        QCOMPARE(whole->viewport()->width(), 1600);
+        QCOMPARE(whole->horizontalScrollBar()->maximum(), 0);
+        part->horizontalScrollBar()->setValue(offset);
+        const int scrolled = part->horizontalScrollBar()->value();
+        QVERIFY(scrolled > 0 || offset == 0);
+
+        const QImage shown = part->viewport()->grab().toImage();
+        const QImage expected = whole->viewport()->grab(QRect(QPoint(scrolled, 0), shown.size())).toImage();
+        QCOMPARE(shown.size(), expected.size());
+        QVERIFY(shown.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
     }
 
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
