@@ -28,18 +28,6 @@ class ResultListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // The list panel.
-    QWidget *panContainer = nullptr;
-    QLabel *imgLogo = nullptr;
-    QLabel *lblRigo01 = nullptr;
-    QLabel *lblRigo02 = nullptr;
-    QLineEdit *txtTrova = nullptr;
-    QPushButton *btnTrova = nullptr;
-    kit::ResultListBox *lstRecords = nullptr;
-    QLabel *lblRigo03 = nullptr;
-    QLabel *lblTrovate = nullptr;  // searches only
-    QPushButton *btnStampa = nullptr;
-    QPushButton *btnChiudi = nullptr;
 
 public slots:
     void btnTrovaClick();
@@ -75,6 +63,20 @@ protected:
 private:
     resultlist::ListKind m_kind;
     QString m_printTitle;
+
+protected:
+    // The list panel.
+    QWidget *panContainer = nullptr;
+    QLabel *imgLogo = nullptr;
+    QLabel *lblRigo01 = nullptr;
+    QLabel *lblRigo02 = nullptr;
+    QLineEdit *txtTrova = nullptr;
+    QPushButton *btnTrova = nullptr;
+    kit::ResultListBox *lstRecords = nullptr;
+    QLabel *lblRigo03 = nullptr;
+    QLabel *lblTrovate = nullptr;  // searches only
+    QPushButton *btnStampa = nullptr;
+    QPushButton *btnChiudi = nullptr;
 };
 
 // The project and worker searches: the filter panel first, the list once a
@@ -83,18 +85,6 @@ class SearchWindow : public ResultListWindow
 {
     Q_OBJECT
 public:
-    QWidget *panAvvio = nullptr;
-    QLabel *lblRigo04 = nullptr;
-    QLabel *lblRigo05 = nullptr;
-    QLabel *lblRigo06 = nullptr;
-    QList<QLabel *> lblCampo;      // lblCampo01..lblCampo10
-    QList<QLineEdit *> filters;    // the ten filter edits, in tab order
-    QPushButton *btnAnnulla = nullptr;
-    QPushButton *btnCerca = nullptr;
-    QLabel *lblConta = nullptr;
-    QLabel *lblAttendere = nullptr;
-    QLabel *lblMemory = nullptr;  // hidden: the caller tag
-
     void setCallerTag(const QString &tag);
 
     // One row of a search's filter table.
@@ -121,4 +111,17 @@ protected:
 
 private:
     QList<int> m_fields;
+
+protected:
+    QWidget *panAvvio = nullptr;
+    QLabel *lblRigo04 = nullptr;
+    QLabel *lblRigo05 = nullptr;
+    QLabel *lblRigo06 = nullptr;
+    QList<QLabel *> lblCampo;      // lblCampo01..lblCampo10
+    QList<QLineEdit *> filters;    // the ten filter edits, in tab order
+    QPushButton *btnAnnulla = nullptr;
+    QPushButton *btnCerca = nullptr;
+    QLabel *lblConta = nullptr;
+    QLabel *lblAttendere = nullptr;
+    QLabel *lblMemory = nullptr;  // hidden: the caller tag
 };

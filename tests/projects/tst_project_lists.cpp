@@ -212,8 +212,8 @@ private slots:
                 QTest::keyClick(edit, Qt::Key_Return);
                 QVERIFY(!frame->isVisible() || chain[i + 1] == chain[i]);
             }
-            QCOMPARE(w->lblCampo.size(), 10);
-            QCOMPARE(w->lblCampo[5]->text(), QStringLiteral("Data scadenza (gg/mm/aaaa):"));
+            QCOMPARE(w->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblCampo\\d\\d$"))).size(), 10);
+            QCOMPARE(ctl<QLabel>(w, "lblCampo06")->text(), QStringLiteral("Data scadenza (gg/mm/aaaa):"));
             QCOMPARE(w->windowTitle(), QStringLiteral(" Trova progetti in archivio"));
         });
     }
