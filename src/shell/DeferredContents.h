@@ -20,10 +20,10 @@ public:
 };
 
 void buildContents(QWidget *window, std::function<void()> build);
-// Builds the controls of `window` now if they are still to come. Whoever
-// reaches into a window's controls from outside calls this first.
+// Builds the controls of `window` now if they are still to come. A window's
+// public methods call this before they touch its controls.
 void ensureContents(QWidget *window);
-// The window with its controls: `kit::built(frmX)->txtY`.
+// The window with its controls built (tests: `ctl<QLineEdit>(kit::built(w), "txtY")`).
 template <typename W>
 W *built(W *window)
 {
