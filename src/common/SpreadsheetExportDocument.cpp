@@ -153,7 +153,7 @@ QString SpreadsheetCharset(int codePage)
 
 void WriteSpreadsheetExportDocument(const QString &path, const QString &worksheetName,
                                     const QList<SpreadsheetColumn> &columns, int rowCount,
-                                    const std::function<QStringView(int row, int column)> &cell)
+                                    const SpreadsheetCells &cell)
 {
     DocumentFile file(path);
     const QString preamble[] = {
