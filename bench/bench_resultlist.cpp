@@ -133,10 +133,13 @@ void CercaToPaintedList(benchmark::State &state)
     int listed = 0;
     for (auto _ : state) {
         std::unique_ptr<QDialog> window;
-        if (workers)
+        if (workers) {
             window = std::make_unique<TfrmTrovaIstruttori>(nullptr);
-        else
-            window = std::make_unique<TfrmTrovaProgetti>(nullptr);
+        } else {
+            auto projects = std::make_unique<TfrmTrovaProgetti>(nullptr);
+            projects->setArchive(archive);
+            window = std::move(projects);
+        }
         for (const Typed &t : typed)
             window->findChild<QLineEdit *>(QString::fromLatin1(t.edit))->setText(QString::fromLatin1(t.text));
         window->show();
