@@ -47,62 +47,70 @@ enum class Place { Header, Left, Descrizione, Partecipanti, Materiali, Registro,
 // What a field does besides showing its focus frame.
 enum class Keys { Plain, Date, Money, Count };
 
-// One input of the editor: its record field, its caption and where both go.
-// Edits have `edit` set and a typing limit; memos have `memo` set, no limit.
-struct FieldDef
-{
-    ProjectRecord::Field field;
-    const char *name;
-    const char *caption;
-    Place place;
-    QRect geometry;
-    QLineEdit *TfrmReferti::*edit;
-    QPlainTextEdit *TfrmReferti::*memo;
-    int typingLimit;
-    Keys keys;
-    Qt::Alignment alignment;
-    bool captionBeside;  // caption to the left instead of above
-};
-
 using R = ProjectRecord;
 using F = TfrmReferti;
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-// In tab order: the header, the notes, then each panel from top to bottom.
-const FieldDef Fields[] = {
-    {R::Name, "txtNome", "Nome progetto:", Place::Header, {84, 34, 440, 24}, &F::txtNome, nullptr, 120, Keys::Plain, Left, false},
-    {R::Code, "txtCodice", "Codice identificativo:", Place::Header, {540, 34, 200, 24}, &F::txtCodice, nullptr, 30, Keys::Plain, Left, false},
-    {R::Scope, "txtAmbito", "Ambito:", Place::Header, {756, 34, 219, 24}, &F::txtAmbito, nullptr, 50, Keys::Plain, Left, false},
-    {R::Notes, "txtAnnotazioni", "Annotazioni:", Place::Left, {10, 228, 210, 252}, nullptr, &F::txtAnnotazioni, 0, Keys::Plain, Left, false},
+} // namespace
 
-    {R::Summary, "txtDescrizione", "Descrizione sintetica:", Place::Descrizione, {14, 30, 713, 24}, &F::txtDescrizione, nullptr, 250, Keys::Plain, Left, false},
-    {R::StartDate, "txtDataInizio", "Data inizio:", Place::Descrizione, {14, 82, 120, 24}, &F::txtDataInizio, nullptr, 10, Keys::Date, Centre, false},
-    {R::DueDate, "txtDataScade", "Data scadenza:", Place::Descrizione, {150, 82, 120, 24}, &F::txtDataScade, nullptr, 10, Keys::Date, Centre, false},
-    {R::PlannedCost, "txtCostoPrev", "Costo preventivato:", Place::Descrizione, {286, 82, 150, 24}, &F::txtCostoPrev, nullptr, 12, Keys::Money, Right, false},
-    {R::Progress, "txtStato", "Stato avanzamento:", Place::Descrizione, {452, 82, 275, 24}, &F::txtStato, nullptr, 50, Keys::Plain, Left, false},
-    {R::Manager, "txtResponsabile", "Responsabile:", Place::Descrizione, {14, 134, 318, 24}, &F::txtResponsabile, nullptr, 50, Keys::Plain, Left, false},
-    {R::ManagerContact, "txtRecapito", "Recapito preferenziale:", Place::Descrizione, {382, 134, 345, 24}, &F::txtRecapito, nullptr, 50, Keys::Plain, Left, false},
-    {R::Goals, "txtObiettivi", "Obiettivi finali:", Place::Descrizione, {14, 186, 713, 24}, &F::txtObiettivi, nullptr, 250, Keys::Plain, Left, false},
-    {R::OpenIssues, "txtQuestioni", "Questioni in sospeso:", Place::Descrizione, {14, 238, 713, 24}, &F::txtQuestioni, nullptr, 250, Keys::Plain, Left, false},
-    {R::Phases, "txtFasi", "Fasi previste:", Place::Descrizione, {14, 290, 713, 146}, nullptr, &F::txtFasi, 0, Keys::Plain, Left, false},
+// The table names the private controls, so it lives in a class of the editor's own.
+struct TfrmReferti::Table
+{
+    // One input of the editor: its record field, its caption and where both go.
+    // Edits have `edit` set and a typing limit; memos have `memo` set, no limit.
+    struct FieldDef
+    {
+        ProjectRecord::Field field;
+        const char *name;
+        const char *caption;
+        Place place;
+        QRect geometry;
+        QLineEdit *TfrmReferti::*edit;
+        QPlainTextEdit *TfrmReferti::*memo;
+        int typingLimit;
+        Keys keys;
+        Qt::Alignment alignment;
+        bool captionBeside;  // caption to the left instead of above
+    };
 
-    {R::TeamMembers, "txtMembri", "Membri del team e compiti assegnati:", Place::Partecipanti, {14, 30, 713, 390}, nullptr, &F::txtMembri, 0, Keys::Plain, Left, false},
-    {R::TeamSize, "txtTotMembri", "Totale partecipanti:", Place::Partecipanti, {637, 440, 90, 24}, &F::txtTotMembri, nullptr, 4, Keys::Count, Centre, true},
+    // In tab order: the header, the notes, then each panel from top to bottom.
+    static inline const FieldDef Fields[] = {
+        {R::Name, "txtNome", "Nome progetto:", Place::Header, {84, 34, 440, 24}, &F::txtNome, nullptr, 120, Keys::Plain, Left, false},
+        {R::Code, "txtCodice", "Codice identificativo:", Place::Header, {540, 34, 200, 24}, &F::txtCodice, nullptr, 30, Keys::Plain, Left, false},
+        {R::Scope, "txtAmbito", "Ambito:", Place::Header, {756, 34, 219, 24}, &F::txtAmbito, nullptr, 50, Keys::Plain, Left, false},
+        {R::Notes, "txtAnnotazioni", "Annotazioni:", Place::Left, {10, 228, 210, 252}, nullptr, &F::txtAnnotazioni, 0, Keys::Plain, Left, false},
 
-    {R::Materials, "txtMateriali", "Materiali e strumenti:", Place::Materiali, {14, 30, 713, 196}, nullptr, &F::txtMateriali, 0, Keys::Plain, Left, false},
-    {R::Techniques, "txtTecniche", "Tecniche di lavoro:", Place::Materiali, {14, 266, 713, 196}, nullptr, &F::txtTecniche, 0, Keys::Plain, Left, false},
+        {R::Summary, "txtDescrizione", "Descrizione sintetica:", Place::Descrizione, {14, 30, 713, 24}, &F::txtDescrizione, nullptr, 250, Keys::Plain, Left, false},
+        {R::StartDate, "txtDataInizio", "Data inizio:", Place::Descrizione, {14, 82, 120, 24}, &F::txtDataInizio, nullptr, 10, Keys::Date, Centre, false},
+        {R::DueDate, "txtDataScade", "Data scadenza:", Place::Descrizione, {150, 82, 120, 24}, &F::txtDataScade, nullptr, 10, Keys::Date, Centre, false},
+        {R::PlannedCost, "txtCostoPrev", "Costo preventivato:", Place::Descrizione, {286, 82, 150, 24}, &F::txtCostoPrev, nullptr, 12, Keys::Money, Right, false},
+        {R::Progress, "txtStato", "Stato avanzamento:", Place::Descrizione, {452, 82, 275, 24}, &F::txtStato, nullptr, 50, Keys::Plain, Left, false},
+        {R::Manager, "txtResponsabile", "Responsabile:", Place::Descrizione, {14, 134, 318, 24}, &F::txtResponsabile, nullptr, 50, Keys::Plain, Left, false},
+        {R::ManagerContact, "txtRecapito", "Recapito preferenziale:", Place::Descrizione, {382, 134, 345, 24}, &F::txtRecapito, nullptr, 50, Keys::Plain, Left, false},
+        {R::Goals, "txtObiettivi", "Obiettivi finali:", Place::Descrizione, {14, 186, 713, 24}, &F::txtObiettivi, nullptr, 250, Keys::Plain, Left, false},
+        {R::OpenIssues, "txtQuestioni", "Questioni in sospeso:", Place::Descrizione, {14, 238, 713, 24}, &F::txtQuestioni, nullptr, 250, Keys::Plain, Left, false},
+        {R::Phases, "txtFasi", "Fasi previste:", Place::Descrizione, {14, 290, 713, 146}, nullptr, &F::txtFasi, 0, Keys::Plain, Left, false},
 
-    {R::DoneActivities, "txtEspletate", "Attività espletate:", Place::Registro, {14, 30, 713, 196}, nullptr, &F::txtEspletate, 0, Keys::Plain, Left, false},
-    {R::PendingActivities, "txtSvolgere", "Attività da svolgere:", Place::Registro, {14, 266, 713, 196}, nullptr, &F::txtSvolgere, 0, Keys::Plain, Left, false},
+        {R::TeamMembers, "txtMembri", "Membri del team e compiti assegnati:", Place::Partecipanti, {14, 30, 713, 390}, nullptr, &F::txtMembri, 0, Keys::Plain, Left, false},
+        {R::TeamSize, "txtTotMembri", "Totale partecipanti:", Place::Partecipanti, {637, 440, 90, 24}, &F::txtTotMembri, nullptr, 4, Keys::Count, Centre, true},
 
-    {R::PlannedCostItems, "txtCosti", "Elenco costi preventivati:", Place::Costi, {14, 30, 713, 112}, nullptr, &F::txtCosti, 0, Keys::Plain, Left, false},
-    {R::PaymentsMade, "txtEffettuati", "Pagamenti effettuati:", Place::Costi, {14, 172, 713, 112}, nullptr, &F::txtEffettuati, 0, Keys::Plain, Left, false},
-    {R::PaymentsDue, "txtEffettuare", "Pagamenti da effettuare:", Place::Costi, {14, 314, 713, 112}, nullptr, &F::txtEffettuare, 0, Keys::Plain, Left, false},
-    // The stored field holds 12 characters, but only 10 can be typed here.
-    {R::TotalPaid, "txtTotCosti", "TOTALE IMPORTI VERSATI ALLA DATA ATTUALE:", Place::Costi, {577, 444, 150, 24}, &F::txtTotCosti, nullptr, 10, Keys::Money, Right, true},
+        {R::Materials, "txtMateriali", "Materiali e strumenti:", Place::Materiali, {14, 30, 713, 196}, nullptr, &F::txtMateriali, 0, Keys::Plain, Left, false},
+        {R::Techniques, "txtTecniche", "Tecniche di lavoro:", Place::Materiali, {14, 266, 713, 196}, nullptr, &F::txtTecniche, 0, Keys::Plain, Left, false},
+
+        {R::DoneActivities, "txtEspletate", "Attività espletate:", Place::Registro, {14, 30, 713, 196}, nullptr, &F::txtEspletate, 0, Keys::Plain, Left, false},
+        {R::PendingActivities, "txtSvolgere", "Attività da svolgere:", Place::Registro, {14, 266, 713, 196}, nullptr, &F::txtSvolgere, 0, Keys::Plain, Left, false},
+
+        {R::PlannedCostItems, "txtCosti", "Elenco costi preventivati:", Place::Costi, {14, 30, 713, 112}, nullptr, &F::txtCosti, 0, Keys::Plain, Left, false},
+        {R::PaymentsMade, "txtEffettuati", "Pagamenti effettuati:", Place::Costi, {14, 172, 713, 112}, nullptr, &F::txtEffettuati, 0, Keys::Plain, Left, false},
+        {R::PaymentsDue, "txtEffettuare", "Pagamenti da effettuare:", Place::Costi, {14, 314, 713, 112}, nullptr, &F::txtEffettuare, 0, Keys::Plain, Left, false},
+        // The stored field holds 12 characters, but only 10 can be typed here.
+        {R::TotalPaid, "txtTotCosti", "TOTALE IMPORTI VERSATI ALLA DATA ATTUALE:", Place::Costi, {577, 444, 150, 24}, &F::txtTotCosti, nullptr, 10, Keys::Money, Right, true},
+    };
 };
+
+namespace {
 
 QLabel *hiddenLabel(QWidget *parent, const QString &name)
 {
@@ -247,7 +255,7 @@ void TfrmReferti::buildFields()
     const kit::FieldLook look{verdana(11, true), verdana(12, true),
                               QStringLiteral("color: #173f70; background: transparent;"), false};
     QWidget *previous = nullptr;
-    for (const FieldDef &def : Fields) {
+    for (const Table::FieldDef &def : Table::Fields) {
         QWidget *parent = m_places[int(def.place)];
         const QRect &g = def.geometry;
         const kit::FieldRow row{QLatin1String(def.name), QString::fromUtf8(def.caption), g,
@@ -436,13 +444,13 @@ QString memoText(const QPlainTextEdit *memo)
 
 QString TfrmReferti::fieldText(int index) const
 {
-    const FieldDef &def = Fields[index];
+    const Table::FieldDef &def = Table::Fields[index];
     return def.edit ? (this->*def.edit)->text() : memoText(this->*def.memo);
 }
 
 void TfrmReferti::setFieldText(int index, const QString &text)
 {
-    const FieldDef &def = Fields[index];
+    const Table::FieldDef &def = Table::Fields[index];
     if (def.edit) {
         // A long value shows from its beginning, not from where setText
         // leaves the caret (its end).
@@ -454,8 +462,8 @@ void TfrmReferti::setFieldText(int index, const QString &text)
 
 void TfrmReferti::fillRecord(ProjectRecord &record) const
 {
-    for (int i = 0; i < int(std::size(Fields)); ++i)
-        record.set(Fields[i].field, fieldText(i));
+    for (int i = 0; i < int(std::size(Table::Fields)); ++i)
+        record.set(Table::Fields[i].field, fieldText(i));
     record.setFinished(chkTerminato->isChecked());
     record.set(ProjectRecord::Attachment1Path, lblFile01->text());
     record.set(ProjectRecord::Attachment2Path, lblFile02->text());
@@ -470,8 +478,8 @@ void TfrmReferti::LoadProjectIntoEditor(const ProjectRecord &record, qint64 numb
     kit::ensureContents(this);
     // Texts as stored, untrimmed; no leave handler runs, so amounts show
     // exactly as they were saved.
-    for (int i = 0; i < int(std::size(Fields)); ++i)
-        setFieldText(i, record.get(Fields[i].field));
+    for (int i = 0; i < int(std::size(Table::Fields)); ++i)
+        setFieldText(i, record.get(Table::Fields[i].field));
     const QString finished = TrimText(record.finishedText());
     if (finished == QStringLiteral("Sì"))
         chkTerminato->setChecked(true);
@@ -539,8 +547,8 @@ void TfrmReferti::subNuovoRecord()
 {
     kit::ensureContents(this);
     const QString zeroAmount = QStringLiteral("0,00");
-    for (int i = 0; i < int(std::size(Fields)); ++i) {
-        switch (Fields[i].field) {
+    for (int i = 0; i < int(std::size(Table::Fields)); ++i) {
+        switch (Table::Fields[i].field) {
         case ProjectRecord::PlannedCost:
         case ProjectRecord::TotalPaid:
             setFieldText(i, zeroAmount);

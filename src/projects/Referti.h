@@ -29,6 +29,59 @@ class TfrmReferti : public kit::LazyWindow
 public:
     explicit TfrmReferti(QWidget *parent = nullptr);
 
+    // What other windows ask of the editor. Each builds the controls first
+    // when they are still to come.
+
+    // Points the editor at a year's archive (the hidden lblFile) and names
+    // the year in the caption.
+    void setArchive(const QString &path, const QString &year);
+    // The archive the editor has open: lblFile's trimmed text.
+    QString archivePath();
+    // Fills the controls from a stored record and shows its number.
+    void LoadProjectIntoEditor(const ProjectRecord &record, qint64 number);
+    // Empties the editor for a new record, on the description tab.
+    void subNuovoRecord();
+    // The 24 values of the RTF sheet, from the controls as they stand,
+    // unsaved edits included, trimmed, in the sheet's field order.
+    QStringList sheetValues();
+    // The worker chosen as person in charge: name and preferred contact.
+    void setPersonInCharge(const QString &name, const QString &contact);
+
+signals:
+    // The person-in-charge picture asks for a worker; the project archive
+    // does not know the worker registry, so the wiring answers with
+    // setPersonInCharge().
+    void personInChargeWanted();
+
+public slots:
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdFileClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdScadutiClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void impResponsabileClick();
+    void btnDescrizione_AClick();
+    void btnPartecipanti_AClick();
+    void btnMateriali_AClick();
+    void btnRegistro_AClick();
+    void btnCosti_AClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Table;
+
     // Tool bar.
     QAbstractButton *cmdNuovo = nullptr;
     QAbstractButton *cmdDuplica = nullptr;
@@ -111,57 +164,6 @@ public:
     QLabel *lblDesc02 = nullptr;
     QLabel *lblDesc03 = nullptr;
 
-    // What other windows ask of the editor. Each builds the controls first
-    // when they are still to come.
-
-    // Points the editor at a year's archive (the hidden lblFile) and names
-    // the year in the caption.
-    void setArchive(const QString &path, const QString &year);
-    // The archive the editor has open: lblFile's trimmed text.
-    QString archivePath();
-    // Fills the controls from a stored record and shows its number.
-    void LoadProjectIntoEditor(const ProjectRecord &record, qint64 number);
-    // Empties the editor for a new record, on the description tab.
-    void subNuovoRecord();
-    // The 24 values of the RTF sheet, from the controls as they stand,
-    // unsaved edits included, trimmed, in the sheet's field order.
-    QStringList sheetValues();
-    // The worker chosen as person in charge: name and preferred contact.
-    void setPersonInCharge(const QString &name, const QString &contact);
-
-signals:
-    // The person-in-charge picture asks for a worker; the project archive
-    // does not know the worker registry, so the wiring answers with
-    // setPersonInCharge().
-    void personInChargeWanted();
-
-public slots:
-    void cmdNuovoClick();
-    void cmdDuplicaClick();
-    void cmdSalvaClick();
-    void cmdTrovaClick();
-    void cmdFileClick();
-    void cmdStampaClick();
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
-    void cmdEsportaClick();
-    void cmdScadutiClick();
-    void cmdGuidaClick();
-    void cmdEsciClick();
-    void impResponsabileClick();
-    void btnDescrizione_AClick();
-    void btnPartecipanti_AClick();
-    void btnMateriali_AClick();
-    void btnRegistro_AClick();
-    void btnCosti_AClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void buildControls();
     enum Tab { Descrizione, Partecipanti, Materiali, Registro, Costi, TabCount };
     struct TabControls

@@ -21,6 +21,20 @@ class PreviewWindow : public QDialog
 public:
     explicit PreviewWindow(const PreparedReport &prepared, QWidget *parent = nullptr);
 
+    int currentPage() const { return m_page; }  // 0-based
+    double zoom() const { return m_zoom; }      // 1 = the sheet at its real size on a 96 dpi screen
+
+    void showPage(int index);
+    void setZoom(double zoom);
+    void fitWholePage();
+
+    // One page drawn at `zoom` (the thumbnails and the page view share it).
+    QImage renderPage(int index, double zoom) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
     QAction *actStampa = nullptr;
     QAction *actZoomPiu = nullptr;
     QAction *actZoomMeno = nullptr;
@@ -39,20 +53,6 @@ public:
     QScrollArea *scrPagina = nullptr;
     QLabel *imgPagina = nullptr;
 
-    int currentPage() const { return m_page; }  // 0-based
-    double zoom() const { return m_zoom; }      // 1 = the sheet at its real size on a 96 dpi screen
-
-    void showPage(int index);
-    void setZoom(double zoom);
-    void fitWholePage();
-
-    // One page drawn at `zoom` (the thumbnails and the page view share it).
-    QImage renderPage(int index, double zoom) const;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
     void updateNavigation();
     void toggleFullScreen();
 

@@ -61,78 +61,6 @@ enum KeyRule : unsigned {
 
 enum Section { Left, Right };
 
-struct FieldRow
-{
-    QLineEdit *TfrmIstruttori::*edit; // one of edit and combo is set
-    QComboBox *TfrmIstruttori::*combo;
-    const char *name;
-    const char *caption;
-    int maxLength;
-    Section section;
-    int row;   // 1-based, from the top of the section
-    int x;     // inside the section
-    int width;
-    unsigned keys;
-    bool redCaption;
-};
-
-#define EDIT(member) &TfrmIstruttori::member, nullptr, #member
-#define COMBO(member) nullptr, &TfrmIstruttori::member, #member
-
-// The 45 input controls in tab order, which is also the Return chain and the
-// record order (row i shows WorkerRecord field i). Maximum lengths equal the
-// record widths but for txtRata, which takes 15 characters like txtTotale.
-const std::array<FieldRow, 45> kFields = {{
-    {EDIT(txtCognome), "Cognome:", 50, Left, 1, 12, 170, Chain, false},
-    {EDIT(txtNome), "Nome:", 50, Left, 1, 190, 160, Chain, false},
-    {EDIT(txtCodFisc), "Codice fiscale:", 16, Left, 1, 358, 174, Upper, false},
-    {EDIT(txtSesso), "Sesso:", 1, Left, 2, 12, 36, Upper, false},
-    {EDIT(txtDataNasc), "Data di nascita:", 10, Left, 2, 56, 112, Chain, false},
-    {EDIT(txtComuneNasc), "Comune di nascita:", 50, Left, 2, 176, 148, Chain, false},
-    {COMBO(txtProvNasc), "Prov.", 2, Left, 2, 332, 62, Upper, false},
-    {EDIT(txtIva), "Partita IVA:", 11, Left, 2, 402, 130, Digits, false},
-    {EDIT(txtIndirizzo), "Via e numero civico:", 50, Left, 3, 12, 222, Chain, false},
-    {EDIT(txtCap), "CAP:", 5, Left, 3, 242, 66, Chain, false},
-    {EDIT(txtComuneRes), "Comune di residenza:", 50, Left, 3, 316, 176, Chain, false},
-    {COMBO(txtProvRes), "Prov.", 2, Left, 3, 500, 62, Upper, false},
-    {EDIT(txtStato), "Stato civile:", 50, Left, 4, 12, 160, Chain, false},
-    {EDIT(txtFamiliari), "Giorni e orari disponibilità:", 250, Left, 4, 180, 340, Chain, false},
-    {EDIT(txtRecapito), "Recapito preferenziale:", 50, Left, 5, 12, 180, Chain, false},
-    {EDIT(txtTelCasa), "Tel. casa:", 50, Left, 5, 200, 176, Chain, false},
-    {EDIT(txtTelCel), "Tel. cellulare:", 50, Left, 5, 384, 178, Chain, false},
-    {EDIT(txtTelUff), "Tel. ufficio:", 50, Left, 6, 12, 180, Chain, false},
-    {EDIT(txtFax), "Fax:", 50, Left, 6, 200, 150, Chain, false},
-    {EDIT(txtEmail), "E-mail:", 50, Left, 6, 358, 174, Trim, false},
-    {EDIT(txtQualifiche), "Qualifica principale:", 250, Left, 7, 12, 300, Chain, false},
-    {EDIT(txtProfessione), "Altri titoli:", 50, Left, 7, 320, 200, Chain, false},
-    {EDIT(txtIban), "IBAN:", 27, Left, 8, 12, 320, Upper, false},
-    {EDIT(txtIntestatario), "Intestatario C/C:", 50, Left, 8, 366, 196, Chain, false},
-    {EDIT(txtBanca), "Banca:", 50, Left, 9, 12, 196, Chain, false},
-    {EDIT(txtCarta), "Carta di credito n.", 50, Left, 9, 216, 196, Digits, false},
-    {EDIT(txtScadeCarta), "Scadenza:", 10, Left, 9, 446, 116, Chain, false},
-    {EDIT(txtProdotti), "Equipaggiamento assegnato:", 250, Left, 10, 12, 508, Chain, false},
-    {EDIT(txtPagamento), "Modalità di pagamento:", 120, Left, 11, 12, 250, Chain, false},
-    {EDIT(txtNote), "Note:", 250, Left, 11, 270, 250, Chain, false},
-    {EDIT(txtTipoDoc), "Tipo di documento:", 50, Right, 1, 12, 300, Chain, false},
-    {EDIT(txtNumDoc), "Numero:", 50, Right, 2, 12, 300, Chain, false},
-    {EDIT(txtEnteRil), "Ente di rilascio:", 50, Right, 3, 12, 300, Chain, false},
-    {EDIT(txtDataRil), "Data di rilascio:", 10, Right, 4, 12, 140, Chain, false},
-    {EDIT(txtDataSca), "Data di scadenza:", 10, Right, 4, 172, 140, Chain, false},
-    {EDIT(txtCodice), "Mansione:", 30, Right, 5, 12, 300, Chain, false},
-    {EDIT(txtCategoria), "Categoria:", 50, Right, 6, 12, 300, Chain, false},
-    {EDIT(txtZona), "Livello:", 50, Right, 7, 12, 300, Chain, false},
-    {EDIT(txtAcquisto), "Tipo contratto:", 50, Right, 8, 12, 300, Chain, false},
-    {EDIT(txtDecorrenza), "Data assunzione:", 10, Right, 9, 12, 140, Chain, false},
-    {EDIT(txtScadenza), "Prossima scadenza:", 10, Right, 9, 172, 140, Chain, true},
-    {EDIT(txtPreavviso), "Giorni di preavviso:", 3, Right, 10, 12, 140, Digits | ZeroWhenEmpty, true},
-    {EDIT(txtTotale), "Compenso totale: €", 15, Right, 10, 172, 180, Money, false},
-    {EDIT(txtFrazionamento), "Frazionamento:", 50, Right, 11, 12, 140, Chain, false},
-    {EDIT(txtRata), "Importo rata: €", 15, Right, 11, 172, 180, Money, false},
-}};
-
-#undef EDIT
-#undef COMBO
-
 // Geometry of the record panel: a row is a caption and an edit below it.
 constexpr int kRowTop = 10;
 constexpr int kRowPitch = 52;
@@ -142,93 +70,175 @@ constexpr int kEditHeight = 24;
 
 int rowTop(int row) { return kRowTop + (row - 1) * kRowPitch; }
 
-// The buttons that sit right of their field.
-struct FieldButton
-{
-    QAbstractButton *TfrmIstruttori::*button;
-    const char *name;
-    QLineEdit *TfrmIstruttori::*field;
-    const char *picture;
-    const char *hint;
-    void (TfrmIstruttori::*click)();
-};
-
-const std::array<FieldButton, 5> kFieldButtons = {{
-    {&TfrmIstruttori::btnCodFisc, "btnCodFisc", &TfrmIstruttori::txtCodFisc, "lav_controlla.svg",
-     "Controlla il codice fiscale.", &TfrmIstruttori::btnCodFiscClick},
-    {&TfrmIstruttori::btnIva, "btnIva", &TfrmIstruttori::txtIva, "lav_controlla.svg",
-     "Controlla il numero di partita IVA.", &TfrmIstruttori::btnIvaClick},
-    {&TfrmIstruttori::btnEmail, "btnEmail", &TfrmIstruttori::txtEmail, "lav_email.svg",
-     "Invia una e-mail all'indirizzo indicato.", &TfrmIstruttori::btnEmailClick},
-    {&TfrmIstruttori::btnIban, "btnIban", &TfrmIstruttori::txtIban, "lav_controlla.svg",
-     "Controlla l'IBAN.", &TfrmIstruttori::btnIbanClick},
-    {&TfrmIstruttori::btnCarta, "btnCarta", &TfrmIstruttori::txtCarta, "lav_controlla.svg",
-     "Controlla il numero di carta di credito.", &TfrmIstruttori::btnCartaClick},
-}};
-
-// The tool bar: groups of picture buttons on white rectangles.
-struct ToolButton
-{
-    QAbstractButton *TfrmIstruttori::*button;
-    const char *name;
-    const char *picture;
-    int width;
-    const char *hint;
-    void (TfrmIstruttori::*click)(); // nullptr: the window it opens is not there yet
-};
-
-struct ToolGroup
-{
-    QFrame *TfrmIstruttori::*frame;
-    const char *name;
-    std::vector<ToolButton> buttons;
-};
-
 constexpr int kToolTop = 6;
 constexpr int kToolHeight = 56;
 constexpr int kToolButtonSize = 48;
 constexpr int kPositionWidth = 56;
 
-const std::vector<ToolGroup> &toolGroups()
+
+} // namespace
+
+// The tables name the private controls, so they live in a class of the editor's own.
+struct TfrmIstruttori::Table
 {
-    using T = TfrmIstruttori;
-    static const std::vector<ToolGroup> groups = {
-        {&T::shpNuovo, "shpNuovo",
-         {{&T::cmdNuovo, "cmdNuovo", "lav_nuovo.svg", 48,
-           "Prepara la schermata per la registrazione di una nuova scheda.", &T::cmdNuovoClick},
-          {&T::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
-           &T::cmdSalvaClick},
-          {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", &T::cmdTrovaClick}}},
-        {&T::shpFile, "shpFile",
-         {{&T::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
-           &T::cmdFileClick}}},
-        {&T::shpStampa, "shpStampa",
-         {{&T::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
-           "Visualizza l'anteprima di stampa della scheda corrente.", &T::cmdAnteprimaClick},
-          {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", &T::cmdStampaClick}}},
-        {&T::shpRecord, "shpRecord",
-         {{&T::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
-           &T::cmdPrimoClick},
-          {&T::cmdIndietro, "cmdIndietro", "lav_indietro.svg", 40,
-           "Visualizza la scheda precedente in archivio.", &T::cmdIndietroClick},
-          // lblPosizione sits here, between the two pairs of arrows
-          {&T::cmdAvanti, "cmdAvanti", "lav_avanti.svg", 40,
-           "Visualizza la scheda successiva in archivio.", &T::cmdAvantiClick},
-          {&T::cmdUltimo, "cmdUltimo", "lav_ultimo.svg", 40, "Visualizza l'ultima scheda in archivio.",
-           &T::cmdUltimoClick}}},
-        {&T::shpRiepiloghi, "shpRiepiloghi",
-         {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
-           "Esporta le schede in archivio in un file di Microsoft Excel.", &T::cmdEsportaClick},
-          {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
-           "Visualizza il riepilogo dei contratti in scadenza o scaduti.", &T::cmdScadutiClick}}},
-        {&T::shpEsci, "shpEsci",
-         {{&T::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
-           &T::cmdGuidaClick},
-          {&T::cmdEsci, "cmdEsci", "lav_esci.svg", 48, "Esci da questa schermata di lavoro.",
-           &T::cmdEsciClick}}},
+    struct FieldRow
+    {
+        QLineEdit *TfrmIstruttori::*edit; // one of edit and combo is set
+        QComboBox *TfrmIstruttori::*combo;
+        const char *name;
+        const char *caption;
+        int maxLength;
+        Section section;
+        int row;   // 1-based, from the top of the section
+        int x;     // inside the section
+        int width;
+        unsigned keys;
+        bool redCaption;
     };
-    return groups;
-}
+
+#define EDIT(member) &TfrmIstruttori::member, nullptr, #member
+#define COMBO(member) nullptr, &TfrmIstruttori::member, #member
+
+    // The 45 input controls in tab order, which is also the Return chain and the
+    // record order (row i shows WorkerRecord field i). Maximum lengths equal the
+    // record widths but for txtRata, which takes 15 characters like txtTotale.
+    static inline const std::array<FieldRow, 45> kFields = {{
+        {EDIT(txtCognome), "Cognome:", 50, Left, 1, 12, 170, Chain, false},
+        {EDIT(txtNome), "Nome:", 50, Left, 1, 190, 160, Chain, false},
+        {EDIT(txtCodFisc), "Codice fiscale:", 16, Left, 1, 358, 174, Upper, false},
+        {EDIT(txtSesso), "Sesso:", 1, Left, 2, 12, 36, Upper, false},
+        {EDIT(txtDataNasc), "Data di nascita:", 10, Left, 2, 56, 112, Chain, false},
+        {EDIT(txtComuneNasc), "Comune di nascita:", 50, Left, 2, 176, 148, Chain, false},
+        {COMBO(txtProvNasc), "Prov.", 2, Left, 2, 332, 62, Upper, false},
+        {EDIT(txtIva), "Partita IVA:", 11, Left, 2, 402, 130, Digits, false},
+        {EDIT(txtIndirizzo), "Via e numero civico:", 50, Left, 3, 12, 222, Chain, false},
+        {EDIT(txtCap), "CAP:", 5, Left, 3, 242, 66, Chain, false},
+        {EDIT(txtComuneRes), "Comune di residenza:", 50, Left, 3, 316, 176, Chain, false},
+        {COMBO(txtProvRes), "Prov.", 2, Left, 3, 500, 62, Upper, false},
+        {EDIT(txtStato), "Stato civile:", 50, Left, 4, 12, 160, Chain, false},
+        {EDIT(txtFamiliari), "Giorni e orari disponibilità:", 250, Left, 4, 180, 340, Chain, false},
+        {EDIT(txtRecapito), "Recapito preferenziale:", 50, Left, 5, 12, 180, Chain, false},
+        {EDIT(txtTelCasa), "Tel. casa:", 50, Left, 5, 200, 176, Chain, false},
+        {EDIT(txtTelCel), "Tel. cellulare:", 50, Left, 5, 384, 178, Chain, false},
+        {EDIT(txtTelUff), "Tel. ufficio:", 50, Left, 6, 12, 180, Chain, false},
+        {EDIT(txtFax), "Fax:", 50, Left, 6, 200, 150, Chain, false},
+        {EDIT(txtEmail), "E-mail:", 50, Left, 6, 358, 174, Trim, false},
+        {EDIT(txtQualifiche), "Qualifica principale:", 250, Left, 7, 12, 300, Chain, false},
+        {EDIT(txtProfessione), "Altri titoli:", 50, Left, 7, 320, 200, Chain, false},
+        {EDIT(txtIban), "IBAN:", 27, Left, 8, 12, 320, Upper, false},
+        {EDIT(txtIntestatario), "Intestatario C/C:", 50, Left, 8, 366, 196, Chain, false},
+        {EDIT(txtBanca), "Banca:", 50, Left, 9, 12, 196, Chain, false},
+        {EDIT(txtCarta), "Carta di credito n.", 50, Left, 9, 216, 196, Digits, false},
+        {EDIT(txtScadeCarta), "Scadenza:", 10, Left, 9, 446, 116, Chain, false},
+        {EDIT(txtProdotti), "Equipaggiamento assegnato:", 250, Left, 10, 12, 508, Chain, false},
+        {EDIT(txtPagamento), "Modalità di pagamento:", 120, Left, 11, 12, 250, Chain, false},
+        {EDIT(txtNote), "Note:", 250, Left, 11, 270, 250, Chain, false},
+        {EDIT(txtTipoDoc), "Tipo di documento:", 50, Right, 1, 12, 300, Chain, false},
+        {EDIT(txtNumDoc), "Numero:", 50, Right, 2, 12, 300, Chain, false},
+        {EDIT(txtEnteRil), "Ente di rilascio:", 50, Right, 3, 12, 300, Chain, false},
+        {EDIT(txtDataRil), "Data di rilascio:", 10, Right, 4, 12, 140, Chain, false},
+        {EDIT(txtDataSca), "Data di scadenza:", 10, Right, 4, 172, 140, Chain, false},
+        {EDIT(txtCodice), "Mansione:", 30, Right, 5, 12, 300, Chain, false},
+        {EDIT(txtCategoria), "Categoria:", 50, Right, 6, 12, 300, Chain, false},
+        {EDIT(txtZona), "Livello:", 50, Right, 7, 12, 300, Chain, false},
+        {EDIT(txtAcquisto), "Tipo contratto:", 50, Right, 8, 12, 300, Chain, false},
+        {EDIT(txtDecorrenza), "Data assunzione:", 10, Right, 9, 12, 140, Chain, false},
+        {EDIT(txtScadenza), "Prossima scadenza:", 10, Right, 9, 172, 140, Chain, true},
+        {EDIT(txtPreavviso), "Giorni di preavviso:", 3, Right, 10, 12, 140, Digits | ZeroWhenEmpty, true},
+        {EDIT(txtTotale), "Compenso totale: €", 15, Right, 10, 172, 180, Money, false},
+        {EDIT(txtFrazionamento), "Frazionamento:", 50, Right, 11, 12, 140, Chain, false},
+        {EDIT(txtRata), "Importo rata: €", 15, Right, 11, 172, 180, Money, false},
+    }};
+
+#undef EDIT
+#undef COMBO
+
+    // The buttons that sit right of their field.
+    struct FieldButton
+    {
+        QAbstractButton *TfrmIstruttori::*button;
+        const char *name;
+        QLineEdit *TfrmIstruttori::*field;
+        const char *picture;
+        const char *hint;
+        void (TfrmIstruttori::*click)();
+    };
+
+    static inline const std::array<FieldButton, 5> kFieldButtons = {{
+        {&TfrmIstruttori::btnCodFisc, "btnCodFisc", &TfrmIstruttori::txtCodFisc, "lav_controlla.svg",
+         "Controlla il codice fiscale.", &TfrmIstruttori::btnCodFiscClick},
+        {&TfrmIstruttori::btnIva, "btnIva", &TfrmIstruttori::txtIva, "lav_controlla.svg",
+         "Controlla il numero di partita IVA.", &TfrmIstruttori::btnIvaClick},
+        {&TfrmIstruttori::btnEmail, "btnEmail", &TfrmIstruttori::txtEmail, "lav_email.svg",
+         "Invia una e-mail all'indirizzo indicato.", &TfrmIstruttori::btnEmailClick},
+        {&TfrmIstruttori::btnIban, "btnIban", &TfrmIstruttori::txtIban, "lav_controlla.svg",
+         "Controlla l'IBAN.", &TfrmIstruttori::btnIbanClick},
+        {&TfrmIstruttori::btnCarta, "btnCarta", &TfrmIstruttori::txtCarta, "lav_controlla.svg",
+         "Controlla il numero di carta di credito.", &TfrmIstruttori::btnCartaClick},
+    }};
+
+    // The tool bar: groups of picture buttons on white rectangles.
+    struct ToolButton
+    {
+        QAbstractButton *TfrmIstruttori::*button;
+        const char *name;
+        const char *picture;
+        int width;
+        const char *hint;
+        void (TfrmIstruttori::*click)(); // nullptr: the window it opens is not there yet
+    };
+
+    struct ToolGroup
+    {
+        QFrame *TfrmIstruttori::*frame;
+        const char *name;
+        std::vector<ToolButton> buttons;
+    };
+
+    static const std::vector<ToolGroup> &toolGroups()
+    {
+        using T = TfrmIstruttori;
+        static const std::vector<ToolGroup> groups = {
+            {&T::shpNuovo, "shpNuovo",
+             {{&T::cmdNuovo, "cmdNuovo", "lav_nuovo.svg", 48,
+               "Prepara la schermata per la registrazione di una nuova scheda.", &T::cmdNuovoClick},
+              {&T::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
+               &T::cmdSalvaClick},
+              {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", &T::cmdTrovaClick}}},
+            {&T::shpFile, "shpFile",
+             {{&T::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
+               &T::cmdFileClick}}},
+            {&T::shpStampa, "shpStampa",
+             {{&T::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
+               "Visualizza l'anteprima di stampa della scheda corrente.", &T::cmdAnteprimaClick},
+              {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", &T::cmdStampaClick}}},
+            {&T::shpRecord, "shpRecord",
+             {{&T::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
+               &T::cmdPrimoClick},
+              {&T::cmdIndietro, "cmdIndietro", "lav_indietro.svg", 40,
+               "Visualizza la scheda precedente in archivio.", &T::cmdIndietroClick},
+              // lblPosizione sits here, between the two pairs of arrows
+              {&T::cmdAvanti, "cmdAvanti", "lav_avanti.svg", 40,
+               "Visualizza la scheda successiva in archivio.", &T::cmdAvantiClick},
+              {&T::cmdUltimo, "cmdUltimo", "lav_ultimo.svg", 40, "Visualizza l'ultima scheda in archivio.",
+               &T::cmdUltimoClick}}},
+            {&T::shpRiepiloghi, "shpRiepiloghi",
+             {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
+               "Esporta le schede in archivio in un file di Microsoft Excel.", &T::cmdEsportaClick},
+              {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
+               "Visualizza il riepilogo dei contratti in scadenza o scaduti.", &T::cmdScadutiClick}}},
+            {&T::shpEsci, "shpEsci",
+             {{&T::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
+               &T::cmdGuidaClick},
+              {&T::cmdEsci, "cmdEsci", "lav_esci.svg", 48, "Esci da questa schermata di lavoro.",
+               &T::cmdEsciClick}}},
+        };
+        return groups;
+    }
+
+};
+
+namespace {
 
 // Pictures without behaviour that mark the parts of the record.
 struct Decoration
@@ -373,28 +383,28 @@ TfrmIstruttori::~TfrmIstruttori() = default;
 void TfrmIstruttori::buildToolBar()
 {
     // The groups span the tool bar, with equal gaps between them.
-    const auto groupWidth = [](const ToolGroup &group) {
+    const auto groupWidth = [](const Table::ToolGroup &group) {
         int width = 8 + 6;
-        for (const ToolButton &b : group.buttons)
+        for (const Table::ToolButton &b : group.buttons)
             width += b.width + 2;
         if (group.frame == &TfrmIstruttori::shpRecord)
             width += kPositionWidth + 2;
         return width;
     };
     int used = 0;
-    for (const ToolGroup &group : toolGroups())
+    for (const Table::ToolGroup &group : Table::toolGroups())
         used += groupWidth(group);
-    const int groups = int(toolGroups().size());
+    const int groups = int(Table::toolGroups().size());
     const int gap = (kContainer.width() - 16 - used) / (groups - 1);
 
     int left = 8;
-    for (const ToolGroup &group : toolGroups()) {
+    for (const Table::ToolGroup &group : Table::toolGroups()) {
         const int width = groupWidth(group);
         this->*group.frame = addRectangle(panContainer, group.name, QRect(left, kToolTop, width, kToolHeight),
                                           Qt::white, QColor(150, 170, 190));
         left += width + gap;
         int x = 8;
-        for (const ToolButton &b : group.buttons) {
+        for (const Table::ToolButton &b : group.buttons) {
             if (b.button == &TfrmIstruttori::cmdAvanti) {
                 lblPosizione = kit::named(new QLabel(this->*group.frame), QStringLiteral("lblPosizione"));
                 lblPosizione->setGeometry(x, 4, kPositionWidth, kToolHeight - 8);
@@ -442,7 +452,7 @@ void TfrmIstruttori::buildRecordPanel()
     const kit::FieldLook look{kit::verdana(11), kit::verdana(12, true), QString(), true};
     const kit::FieldLook redLook{kit::verdana(11), kit::verdana(12, true), QStringLiteral("color: red;"), true};
 
-    for (const FieldRow &row : kFields) {
+    for (const Table::FieldRow &row : Table::kFields) {
         QFrame *section = row.section == Left ? shpSezione01 : shpSezione02;
         const int top = rowTop(row.row);
         const kit::FieldRow field{QString::fromLatin1(row.name), QString::fromUtf8(row.caption),
@@ -465,7 +475,7 @@ void TfrmIstruttori::buildRecordPanel()
         }
     }
 
-    for (const FieldButton &b : kFieldButtons) {
+    for (const Table::FieldButton &b : Table::kFieldButtons) {
         QLineEdit *field = this->*b.field;
         QAbstractButton *button = kit::addPictureButton(
             field->parentWidget(), QString::fromLatin1(b.name),
@@ -497,12 +507,12 @@ void TfrmIstruttori::buildStatusLine()
 void TfrmIstruttori::attachFieldBehaviour()
 {
     QList<QWidget *> chain;
-    for (const FieldRow &row : kFields)
+    for (const Table::FieldRow &row : Table::kFields)
         chain.append(row.edit ? static_cast<QWidget *>(this->*row.edit) : this->*row.combo);
     kit::returnChain(chain);
 
-    for (int i = 0; i < int(kFields.size()); ++i) {
-        const FieldRow &row = kFields[size_t(i)];
+    for (int i = 0; i < int(Table::kFields.size()); ++i) {
+        const Table::FieldRow &row = Table::kFields[size_t(i)];
         QWidget *control = chain[i];
         QWidget *next = chain[(i + 1) % chain.size()];
         QLineEdit *edit = row.edit ? this->*row.edit : (this->*row.combo)->lineEdit();
@@ -526,10 +536,10 @@ void TfrmIstruttori::attachFieldBehaviour()
         kit::addFocusFrame(control, onExit);
     }
 
-    for (const ToolGroup &group : toolGroups())
-        for (const ToolButton &b : group.buttons)
+    for (const Table::ToolGroup &group : Table::toolGroups())
+        for (const Table::ToolButton &b : group.buttons)
             kit::setHint(this->*b.button, panInfo, QString::fromUtf8(b.hint));
-    for (const FieldButton &b : kFieldButtons)
+    for (const Table::FieldButton &b : Table::kFieldButtons)
         kit::setHint(this->*b.button, panInfo, QString::fromUtf8(b.hint));
 }
 
@@ -567,12 +577,12 @@ void TfrmIstruttori::closeEvent(QCloseEvent *event)
 
 QWidget *TfrmIstruttori::fieldControl(WorkerRecord::Field f) const
 {
-    if (f < int(kFields.size())) {
-        const FieldRow &row = kFields[size_t(f)];
+    if (f < int(Table::kFields.size())) {
+        const Table::FieldRow &row = Table::kFields[size_t(f)];
         return row.edit ? static_cast<QWidget *>(this->*row.edit) : this->*row.combo;
     }
     QLabel *const attachments[] = {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03};
-    return attachments[f - int(kFields.size())];
+    return attachments[f - int(Table::kFields.size())];
 }
 
 QString TfrmIstruttori::fieldText(WorkerRecord::Field f) const

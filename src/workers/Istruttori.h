@@ -29,6 +29,60 @@ public:
     explicit TfrmIstruttori(QWidget *parent = nullptr);
     ~TfrmIstruttori() override;
 
+    // The editor's one-record buffer, used by save and the navigation buttons.
+    WorkerRecord WorkerBuffer;
+
+    // The text of the control that shows field f, and setting it (edits,
+    // province combo edits, hidden labels alike).
+    QString fieldText(WorkerRecord::Field f) const;
+    void setFieldText(WorkerRecord::Field f, const QString &text);
+
+    // Blank record on screen: contract dates today, no position, focus in
+    // txtCognome. The archive is not touched.
+    void NewWorkerRecord();
+    // The 51 controls, trimmed, into WorkerBuffer.
+    void FillWorkerRecord();
+    // The 51 fields of `record`, trimmed, into the controls; lblPosizione is
+    // set by the caller.
+    void LoadWorkerIntoEditor(const WorkerRecord &record);
+    // A stored worker on screen: its fields and its number. Builds the
+    // controls first when they are still to come.
+    void showWorker(const WorkerRecord &record, qint64 number);
+    // The 41 values of the printed sheet in row order, from the controls as
+    // they stand, unsaved edits included. Builds the controls first.
+    QStringList sheetValues();
+
+    // The two-letter province codes offered by both combo edits.
+    static const QStringList &provinceCodes();
+
+public slots:
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdFileClick();
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdScadutiClick();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void btnCodFiscClick();
+    void btnIvaClick();
+    void btnEmailClick();
+    void btnIbanClick();
+    void btnCartaClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Table;
+
     // ---- the 45 input controls, in tab, Return-chain and record order ----
     QLineEdit *txtCognome = nullptr;
     QLineEdit *txtNome = nullptr;
@@ -130,58 +184,6 @@ public:
     QFrame *shpSepara04 = nullptr;
     QFrame *shpInfo = nullptr;
 
-    // The editor's one-record buffer, used by save and the navigation buttons.
-    WorkerRecord WorkerBuffer;
-
-    // The text of the control that shows field f, and setting it (edits,
-    // province combo edits, hidden labels alike).
-    QString fieldText(WorkerRecord::Field f) const;
-    void setFieldText(WorkerRecord::Field f, const QString &text);
-
-    // Blank record on screen: contract dates today, no position, focus in
-    // txtCognome. The archive is not touched.
-    void NewWorkerRecord();
-    // The 51 controls, trimmed, into WorkerBuffer.
-    void FillWorkerRecord();
-    // The 51 fields of `record`, trimmed, into the controls; lblPosizione is
-    // set by the caller.
-    void LoadWorkerIntoEditor(const WorkerRecord &record);
-    // A stored worker on screen: its fields and its number. Builds the
-    // controls first when they are still to come.
-    void showWorker(const WorkerRecord &record, qint64 number);
-    // The 41 values of the printed sheet in row order, from the controls as
-    // they stand, unsaved edits included. Builds the controls first.
-    QStringList sheetValues();
-
-    // The two-letter province codes offered by both combo edits.
-    static const QStringList &provinceCodes();
-
-public slots:
-    void cmdNuovoClick();
-    void cmdSalvaClick();
-    void cmdTrovaClick();
-    void cmdFileClick();
-    void cmdAnteprimaClick();
-    void cmdStampaClick();
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
-    void cmdScadutiClick();
-    void cmdEsportaClick();
-    void cmdGuidaClick();
-    void cmdEsciClick();
-    void btnCodFiscClick();
-    void btnIvaClick();
-    void btnEmailClick();
-    void btnIbanClick();
-    void btnCartaClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void buildControls();
     void buildToolBar();
     void buildRecordPanel();

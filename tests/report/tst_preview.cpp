@@ -46,23 +46,23 @@ private slots:
         preview.show();
         QCOMPARE(preview.currentPage(), 0);
         QCOMPARE(ctl<QLabel>(&preview, "lblPagine")->text(), QStringLiteral(" di %1 ").arg(count));
-        QVERIFY(!preview.actPrima->isEnabled() && !preview.actPrecedente->isEnabled());
-        preview.actSuccessiva->trigger();
+        QVERIFY(!ctl<QAction>(&preview, "actPrima")->isEnabled() && !ctl<QAction>(&preview, "actPrecedente")->isEnabled());
+        ctl<QAction>(&preview, "actSuccessiva")->trigger();
         QCOMPARE(preview.currentPage(), 1);
-        QCOMPARE(preview.spnPagina->value(), 2);
-        preview.actUltima->trigger();
+        QCOMPARE(ctl<QSpinBox>(&preview, "spnPagina")->value(), 2);
+        ctl<QAction>(&preview, "actUltima")->trigger();
         QCOMPARE(preview.currentPage(), count - 1);
-        QVERIFY(!preview.actSuccessiva->isEnabled() && !preview.actUltima->isEnabled());
-        preview.actPrecedente->trigger();
+        QVERIFY(!ctl<QAction>(&preview, "actSuccessiva")->isEnabled() && !ctl<QAction>(&preview, "actUltima")->isEnabled());
+        ctl<QAction>(&preview, "actPrecedente")->trigger();
         QCOMPARE(preview.currentPage(), count - 2);
-        preview.spnPagina->setValue(2);
+        ctl<QSpinBox>(&preview, "spnPagina")->setValue(2);
         QCOMPARE(preview.currentPage(), 1);
-        QCOMPARE(preview.lstMiniature->currentRow(), 1);
-        preview.lstMiniature->setCurrentRow(count - 1);
+        QCOMPARE(ctl<QListWidget>(&preview, "lstMiniature")->currentRow(), 1);
+        ctl<QListWidget>(&preview, "lstMiniature")->setCurrentRow(count - 1);
         QCOMPARE(preview.currentPage(), count - 1);
-        preview.actPrima->trigger();
+        ctl<QAction>(&preview, "actPrima")->trigger();
         QCOMPARE(preview.currentPage(), 0);
-        QCOMPARE(preview.lstMiniature->count(), count);
+        QCOMPARE(ctl<QListWidget>(&preview, "lstMiniature")->count(), count);
         preview.close();
     }
 
@@ -71,16 +71,16 @@ private slots:
         PreviewWindow preview(pages(3));
         preview.show();
         for (int i = 0; i < 20; ++i)
-            preview.actZoomPiu->trigger();
+            ctl<QAction>(&preview, "actZoomPiu")->trigger();
         QCOMPARE(preview.zoom(), 4.0);
-        QVERIFY(!preview.actZoomPiu->isEnabled());
+        QVERIFY(!ctl<QAction>(&preview, "actZoomPiu")->isEnabled());
         for (int i = 0; i < 20; ++i)
-            preview.actZoomMeno->trigger();
+            ctl<QAction>(&preview, "actZoomMeno")->trigger();
         QCOMPARE(preview.zoom(), 0.25);
         QCOMPARE(ctl<QLabel>(&preview, "lblZoom")->text(), QStringLiteral("25%"));
-        preview.actPaginaIntera->trigger();
+        ctl<QAction>(&preview, "actPaginaIntera")->trigger();
         const QSize shown = ctl<QLabel>(&preview, "imgPagina")->size();
-        const QSize room = preview.scrPagina->viewport()->size();
+        const QSize room = ctl<QScrollArea>(&preview, "scrPagina")->viewport()->size();
         QVERIFY(shown.width() <= room.width() && shown.height() <= room.height());
         QVERIFY(shown.width() >= room.width() - 12 || shown.height() >= room.height() - 12);
         preview.close();
@@ -90,12 +90,12 @@ private slots:
     {
         PreviewWindow preview(pages(3));
         preview.show();
-        preview.actSchermoIntero->trigger();
+        ctl<QAction>(&preview, "actSchermoIntero")->trigger();
         QVERIFY(preview.isFullScreen());
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isFullScreen());
         QVERIFY(preview.isVisible());
-        preview.actChiudi->trigger();
+        ctl<QAction>(&preview, "actChiudi")->trigger();
         QVERIFY(!preview.isVisible());
     }
 
@@ -105,7 +105,7 @@ private slots:
         const PreparedReport report = pages(200);
         PreviewWindow preview(report);
         preview.show();
-        preview.actStampa->trigger();
+        ctl<QAction>(&preview, "actStampa")->trigger();
         QCOMPARE(printing.jobs.size(), 1);
         QCOMPARE(printing.jobs.first().pageCount(), report.pages.size());
         QCOMPARE(printing.requests.first().pageCount, report.pages.size());

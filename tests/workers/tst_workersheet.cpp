@@ -413,18 +413,18 @@ private slots:
         modal.on("report::PreviewWindow", [&](QDialog *d) {
             auto *preview = static_cast<PreviewWindow *>(d);
             QCOMPARE(ctl<QLabel>(preview, "lblPagine")->text(), QStringLiteral(" di 1 "));
-            QVERIFY(!preview->actSuccessiva->isEnabled());
-            QVERIFY(!preview->actPrecedente->isEnabled());
-            QCOMPARE(preview->lstMiniature->count(), 1);
+            QVERIFY(!ctl<QAction>(preview, "actSuccessiva")->isEnabled());
+            QVERIFY(!ctl<QAction>(preview, "actPrecedente")->isEnabled());
+            QCOMPARE(ctl<QListWidget>(preview, "lstMiniature")->count(), 1);
             const double zoom = preview->zoom();
-            preview->actZoomPiu->trigger();
+            ctl<QAction>(preview, "actZoomPiu")->trigger();
             QVERIFY(preview->zoom() > zoom);
             QCOMPARE(ctl<QLabel>(preview, "imgPagina")->size(),
                      (QSizeF(mm(210), mm(297)) * preview->zoom()).toSize());
-            preview->actMiniature->trigger();
-            QVERIFY(preview->lstMiniature->isVisible());
-            preview->actStampa->trigger();
-            preview->actChiudi->trigger();
+            ctl<QAction>(preview, "actMiniature")->trigger();
+            QVERIFY(ctl<QListWidget>(preview, "lstMiniature")->isVisible());
+            ctl<QAction>(preview, "actStampa")->trigger();
+            ctl<QAction>(preview, "actChiudi")->trigger();
             QVERIFY(!preview->isVisible());
         });
         ctl<QLineEdit>(editor, "txtCognome")->setText(QStringLiteral("Verdi"));
