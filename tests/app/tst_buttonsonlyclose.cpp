@@ -6,7 +6,6 @@
 #include "projects/CreaRTF.h"
 #include "projects/ExpReferti.h"
 #include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/Fakes.h"
@@ -52,7 +51,6 @@ private slots:
         messages = std::make_unique<FakeMessages>();
         opener = std::make_unique<FakeOpener>();
         editor = new TfrmReferti;
-        frmReferti = editor;
         ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
     }
 
@@ -60,7 +58,6 @@ private slots:
     {
         delete editor;
         editor = nullptr;
-        frmReferti = nullptr;
         opener.reset();
         messages.reset();
         folder.reset();

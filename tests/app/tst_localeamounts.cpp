@@ -6,7 +6,6 @@
 // decimal point of the C library is ",", and the child drives both editors.
 
 #include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/Fakes.h"
@@ -80,10 +79,8 @@ private slots:
         }
         delete projects;
         projects = nullptr;
-        frmReferti = nullptr;
         delete workers;
         workers = nullptr;
-        frmIstruttori = nullptr;
     }
 
     void amountFields_data()
@@ -110,7 +107,6 @@ private slots:
         QFETCH(QString, left);
 
         projects = new TfrmReferti;
-        frmReferti = projects;
         ctl<QLabel>(projects, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
         activate(projects);
         typeAndLeave(ctl<QLineEdit>(projects, "txtCostoPrev"), ctl<QLineEdit>(projects, "txtNome"), typed);
@@ -121,7 +117,6 @@ private slots:
         projects->hide();
 
         workers = new TfrmIstruttori;
-        frmIstruttori = workers;
         activate(workers);
         typeAndLeave(ctl<QLineEdit>(workers, "txtTotale"), ctl<QLineEdit>(workers, "txtCognome"), typed);
         QCOMPARE(ctl<QLineEdit>(workers, "txtTotale")->text(), left);

@@ -6,7 +6,6 @@
 #include "common/ProjectRecord.h"
 #include "projects/CreaRTF.h"
 #include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/ExportTestSupport.h"
@@ -103,7 +102,6 @@ private slots:
         opener = std::make_unique<FakeOpener>();
         modal = std::make_unique<FakeModal>();
         editor = new TfrmReferti;
-        frmReferti = editor;
         ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
     }
 
@@ -111,7 +109,6 @@ private slots:
     {
         delete editor;
         editor = nullptr;
-        frmReferti = nullptr;
         modal.reset();
         opener.reset();
         messages.reset();

@@ -5,7 +5,6 @@
 #include "ProjectBytes.h"
 #include "projects/ExpReferti.h"
 #include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
@@ -75,7 +74,6 @@ private slots:
         messages = std::make_unique<FakeMessages>();
         opener = std::make_unique<FakeOpener>();
         editor = new TfrmReferti;
-        frmReferti = editor;
         // The editor keeps the path with blanks around it as the year chooser wrote it.
         ctl<QLabel>(editor, "lblFile")->setText(QLatin1Char(' ') + archive() + QLatin1Char(' '));
     }
@@ -84,7 +82,6 @@ private slots:
     {
         delete editor;
         editor = nullptr;
-        frmReferti = nullptr;
         opener.reset();
         messages.reset();
         folder.reset();

@@ -5,7 +5,6 @@
 #include "common/ProjectRecord.h"
 #include "common/RecordFile.h"
 #include "projects/Referti.h"
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/Fakes.h"
@@ -120,7 +119,6 @@ private slots:
         folder = std::make_unique<TempProgramFolder>();
         messages = std::make_unique<FakeMessages>();
         editor = new TfrmReferti;
-        frmReferti = editor;
         ctl<QLabel>(editor, "lblFile")->setText(archive());
         showActive();
     }
@@ -130,7 +128,6 @@ private slots:
         editor->hide();
         delete editor;
         editor = nullptr;
-        frmReferti = nullptr;
         messages.reset();
         folder.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -1052,7 +1049,6 @@ private slots:
     {
         QTest::mouseClick(ctl<QAbstractButton>(editor, "cmdEsci"), Qt::LeftButton);
         QVERIFY(!editor->isVisible());
-        QVERIFY(editor == frmReferti);
     }
 };
 

@@ -4,7 +4,6 @@
 
 #include "common/RecordFile.h"
 #include "common/WorkerRecord.h"
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/ExportTestSupport.h"
@@ -159,7 +158,6 @@ private slots:
     {
         QVERIFY(writeFile(archive(), twoWorkers()));
         auto *editor = new TfrmIstruttori;
-        frmIstruttori = editor;
         FakeModal modal;
         int rows = -1;
         modal.on(QStringLiteral("TfrmExpIstruttori"), [&](QDialog *d) {
@@ -169,7 +167,6 @@ private slots:
         QCOMPARE(modal.shown, QStringList{QStringLiteral("TfrmExpIstruttori")});
         QCOMPARE(rows, 2);
         delete editor;
-        frmIstruttori = nullptr;
     }
 };
 

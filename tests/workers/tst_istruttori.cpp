@@ -290,9 +290,9 @@ private slots:
         modal = std::make_unique<FakeModal>();
         opener = std::make_unique<FakeOpener>();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        // The editor goes back to the start window named by the global when it closes.
         frmAvvio = new TfrmAvvio;
         editor = new TfrmIstruttori;
-        frmIstruttori = editor;
         // The workers tile as the wiring connects it.
         connect(frmAvvio, &TfrmAvvio::workerEditorWanted, editor, [this]() {
             editor->show();
@@ -309,7 +309,6 @@ private slots:
         editor->hide();
         delete editor;
         editor = nullptr;
-        frmIstruttori = nullptr;
         frmAvvio->hide();
         delete frmAvvio;
         frmAvvio = nullptr;

@@ -6,7 +6,6 @@
 
 #include "common/FormatSettings.h"
 #include "report/Preview.h"
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/Fakes.h"
@@ -89,7 +88,6 @@ private slots:
     void init()
     {
         editor = new TfrmIstruttori;
-        frmIstruttori = editor;
     }
 
     void cleanup()
@@ -99,7 +97,6 @@ private slots:
                 QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
         delete editor;
         editor = nullptr;
-        frmIstruttori = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
     }
