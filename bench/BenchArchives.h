@@ -226,6 +226,23 @@ inline qint64 plainRead(const QString &path)
     return total;
 }
 
+// What a scan does before it reads: open, one shared lock over the whole
+// file, and the number of records in it.
+inline int openForScan(const QString &path, int recordSize, qint64 &count)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
+        throw std::runtime_error("cannot open and lock the benchmark archive");
+    struct stat st;
+    ::fstat(fd, &st);
+    count = st.st_size / recordSize;
+    return fd;
+}
+
 // A piece of every record a ranged scan needs: `size` bytes from `offset`.
 struct Span
 {
@@ -255,16 +272,8 @@ inline qint64 spanRead(const QString &path, int recordSize, const std::vector<Sp
 {
     static std::vector<char> record;
     record.resize(static_cast<size_t>(recordSize));
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    struct flock fl = {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
-        throw std::runtime_error("cannot open and lock the benchmark archive");
-    struct stat st;
-    ::fstat(fd, &st);
-    const qint64 count = st.st_size / recordSize;
+    qint64 count = 0;
+    const int fd = openForScan(path, recordSize, count);
     qint64 total = 0;
     for (qint64 n = 0; n < count; ++n) {
         for (const Span &s : spans) {
@@ -283,16 +292,8 @@ inline qint64 spanRead(const QString &path, int recordSize, const std::vector<Sp
 template <typename Visit>
 void scanOneReadPerRecord(const QString &path, int recordSize, Visit visit)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    struct flock fl = {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
-        throw std::runtime_error("cannot open and lock the benchmark archive");
-    struct stat st;
-    ::fstat(fd, &st);
-    const qint64 count = st.st_size / recordSize;
+    qint64 count = 0;
+    const int fd = openForScan(path, recordSize, count);
     std::vector<char> record(static_cast<size_t>(recordSize));
     for (qint64 n = 1; n <= count; ++n) {
         if (::pread(fd, record.data(), record.size(), off_t(n - 1) * recordSize) != recordSize)
