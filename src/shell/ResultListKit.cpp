@@ -3,6 +3,7 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "shell/Controls.h"
+#include "shell/EventWatch.h"
 #include "shell/FieldKeys.h"
 #include "shell/FocusFrame.h"
 #include "shell/Fonts.h"
@@ -168,26 +169,6 @@ public:
         }
         painter->restore();
     }
-};
-
-// Runs `action` when any mouse button goes down on `target`; the event goes on.
-class MouseDownWatcher : public QObject
-{
-public:
-    MouseDownWatcher(QWidget *target, std::function<void()> action)
-        : QObject(target), m_action(std::move(action))
-    {
-        target->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_action();
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
 };
 
 QLabel *textLine(QWidget *panel, const char *name, const QString &text, const QRect &geometry,
@@ -448,10 +429,13 @@ FilterPanel buildFilterPanel(QWidget *panel, const QList<FilterField> &fields)
     p.lblMemory = hiddenLabel(panel, "lblMemory", QStringLiteral("lblMemory"));
 
     QLabel *notice = p.lblAttendere;
-    new MouseDownWatcher(p.btnCerca, [notice]() {
-        notice->show();
-        // Painted now: the click's scan holds the event loop until it ends.
-        notice->repaint();
+    watch(p.btnCerca, [notice](QObject *, QEvent *event) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            notice->show();
+            // Painted now: the click's scan holds the event loop until it ends.
+            notice->repaint();
+        }
+        return false;
     });
     return p;
 }
