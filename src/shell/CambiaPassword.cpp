@@ -40,8 +40,8 @@ void TfrmCambiaPassword::buildControls()
     imgLogo = band.imgLogo;
     imgTitolo = band.imgTitolo;
 
-    const QFont verdana = kit::pixelFont(QStringLiteral("Verdana"), 13);
-    const QFont caption = kit::pixelFont(QStringLiteral("Verdana"), 12);
+    const QFont verdana = kit::verdana(13);
+    const QFont caption = kit::verdana(12);
     lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
                               QStringLiteral("Per cambiare la password, compilare i campi"),
                               QRect(14, 86, 382, 20), verdana);
@@ -64,7 +64,7 @@ void TfrmCambiaPassword::buildControls()
         {&lblRigo06, "lblRigo06", "Nuova PW:", &txtPasswordNew, "txtPasswordNew", &effPasswordNew},
         {&lblRigo07, "lblRigo07", "Conferma nuova PW:", &txtConferma, "txtConferma", &effConferma},
     };
-    const QFont editFont = kit::pixelFont(QStringLiteral("Verdana"), 14, true);
+    const QFont editFont = kit::verdana(14, true);
     int y = 132;
     for (const Field &f : fields) {
         *f.label = kit::addLabel(p, QString::fromLatin1(f.labelName), QString::fromLatin1(f.caption),

@@ -40,8 +40,8 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
     imgLogo = band.imgLogo;
     imgTitolo = band.imgTitolo;
 
-    const QFont verdana = kit::pixelFont(QStringLiteral("Verdana"), 13);
-    const QFont notice = kit::pixelFont(QStringLiteral("Verdana"), 12);
+    const QFont verdana = kit::verdana(13);
+    const QFont notice = kit::verdana(12);
     lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
                               QStringLiteral("E' possibile proteggere l'accesso al programma"),
                               QRect(14, 90, 382, 20), verdana);
@@ -72,7 +72,7 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
 
     txtPassword = kit::named(new QLineEdit(p), QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setFont(kit::pixelFont(QStringLiteral("Verdana"), 14, true));
+    txtPassword->setFont(kit::verdana(14, true));
     txtPassword->setGeometry(130, 244, 268, 28);
     effPassword = kit::addFocusFrame(txtPassword);
 

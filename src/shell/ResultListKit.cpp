@@ -174,16 +174,14 @@ public:
 QLabel *textLine(QWidget *panel, const char *name, const QString &text, const QRect &geometry,
                  const QColor &colour = QColor())
 {
-    QLabel *label = addLabel(panel, QString::fromLatin1(name), text, geometry, pixelFont(QStringLiteral("Verdana"), 12),
-                             colour);
-    return label;
+    return addLabel(panel, QString::fromLatin1(name), text, geometry, verdana(12), colour);
 }
 
 QPushButton *button(QWidget *panel, const char *name, const QString &text, const QRect &geometry)
 {
     auto *b = named(new QPushButton(text, panel), QString::fromLatin1(name));
     b->setGeometry(geometry);
-    b->setFont(pixelFont(QStringLiteral("Verdana"), 12));
+    b->setFont(verdana(12));
     setHandCursor(b);
     // No button of a list window is the dialog's default, so Return in the
     // list or an edit never closes or searches by itself; Return on a
@@ -197,7 +195,7 @@ QLineEdit *boldEdit(QWidget *panel, const QString &name, const QRect &geometry)
 {
     auto *edit = named(new QLineEdit(panel), name);
     edit->setGeometry(geometry);
-    edit->setFont(pixelFont(QStringLiteral("Verdana"), 12, true));
+    edit->setFont(verdana(12, true));
     return edit;
 }
 
@@ -406,7 +404,7 @@ FilterPanel buildFilterPanel(QWidget *panel, const QList<FilterField> &fields)
         QLabel *caption = addLabel(panel, QStringLiteral("lblCampo%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                                    QString::fromUtf8(fields[i].caption),
                                    QRect(columnLeft[column], top, columnWidth, 20),
-                                   pixelFont(QStringLiteral("Verdana"), 12));
+                                   verdana(12));
         QLineEdit *edit = boldEdit(panel, QString::fromLatin1(fields[i].edit),
                                    QRect(columnLeft[column], top + 22, columnWidth, 30));
         addFocusFrame(edit);
