@@ -7,7 +7,6 @@
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "shell/Controls.h"
-#include "shell/FieldKeys.h"
 #include "shell/Fonts.h"
 #include "shell/OpenURL.h"
 #include "shell/Pictures.h"
@@ -50,9 +49,7 @@ TfrmCreaRTF::TfrmCreaRTF(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmCreaRTF"));
     kit::setupWindow(this, QStringLiteral("Esporta scheda in RTF"), kit::Placement::OwnerCentre);
     kit::setGradientBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
-    // No title-bar buttons, and Escape must not reject it either: the dialog
-    // closes only through its two buttons.
-    kit::onKeyPress(this, [](int key, const QString &) { return key == Qt::Key_Escape; });
+    kit::ignoreEscape(this);
     panContainer = kit::addContainer(this, PanelSize, false, ClientSize);
 
     shpSfondo = kit::addRectangle(panContainer, QStringLiteral("shpSfondo"), QRect(18, 16, 340, 207), Qt::white,

@@ -6,7 +6,6 @@
 #include "common/SpreadsheetExportDocument.h"
 #include "platform/Messages.h"
 #include "shell/Controls.h"
-#include "shell/FieldKeys.h"
 #include "shell/Guida.h"
 #include "shell/OpenURL.h"
 #include "shell/Pictures.h"
@@ -118,9 +117,7 @@ ExportWindow::ExportWindow(QWidget *owner, const ExportWindowSpec &spec) : QDial
     setObjectName(spec.objectName);
     kit::setupWindow(this, spec.caption, kit::Placement::ScreenCentre);
     setStyleSheet(QStringLiteral("QDialog#%1 { background: #EEEDED; }").arg(spec.objectName));
-    // No title-bar buttons, and Escape must not reject it either: the window
-    // closes only through cmdEsci.
-    kit::onKeyPress(this, [](int key, const QString &) { return key == Qt::Key_Escape; });
+    kit::ignoreEscape(this);
     panContainer = kit::addContainer(this, PanelSize, true, ClientSize);
 
     shpSfondo = kit::addRectangle(panContainer, QStringLiteral("shpSfondo"), QRect(8, 8, 821, 65), Qt::white,

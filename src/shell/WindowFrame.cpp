@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QScreen>
 #include <QWidget>
@@ -55,6 +56,13 @@ void setupWindow(QWidget *window, const QString &caption, Placement placement)
                 centre(window, placement);
         }
         return false;
+    });
+}
+
+void ignoreEscape(QWidget *window)
+{
+    watch(window, [](QObject *, QEvent *event) {
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     });
 }
 

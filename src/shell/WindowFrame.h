@@ -17,6 +17,9 @@ enum class Placement { ScreenCentre, OwnerCentre, Maximised };
 // Main windows (Maximised): sizeable with the platform's border icons.
 // The caption gets its leading blank here: pass it without.
 void setupWindow(QWidget *window, const QString &caption, Placement placement);
+// Escape does not reject the dialog: with no title-bar buttons either, it
+// closes only through its own buttons.
+void ignoreEscape(QWidget *window);
 
 // The panel `panContainer` of a window, of the given size, kept centred in
 // the window (or at the top left when `centred` is false). Every control of
