@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "support/Controls.h"
 #include "support/Fakes.h"
+#include "support/WindowTestFakes.h"
 #include "workers/ExpIstruttori.h"
 
 #include <QAbstractButton>
@@ -23,13 +24,10 @@ using WindowFactory = std::function<QWidget *(QWidget *editor)>;
 } // namespace
 Q_DECLARE_METATYPE(WindowFactory)
 
-class tst_ButtonsOnlyClose : public QObject
+class tst_ButtonsOnlyClose : public QObject, WindowTestFakes
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<FakeMessages> messages;
-    std::unique_ptr<FakeOpener> opener;
     TfrmReferti *editor = nullptr;
 
     static std::unique_ptr<QWidget> shown(const WindowFactory &make, QWidget *owner)
@@ -47,9 +45,7 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<TempProgramFolder>();
-        messages = std::make_unique<FakeMessages>();
-        opener = std::make_unique<FakeOpener>();
+        makeFakes();
         editor = new TfrmReferti;
         ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
     }
@@ -58,11 +54,7 @@ private slots:
     {
         delete editor;
         editor = nullptr;
-        opener.reset();
-        messages.reset();
-        folder.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left visible")));
+        dropFakes();
     }
 
     void escapeLeavesItOpen_data()

@@ -10,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
+#include "support/WindowTestFakes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -46,13 +47,10 @@ const QString SheetFailure = QStringLiteral("Attenzione: il sistema non permette
 
 } // namespace
 
-class tst_CreaRTF : public QObject
+class tst_CreaRTF : public QObject, WindowTestFakes
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<FakeMessages> messages;
-    std::unique_ptr<FakeOpener> opener;
     std::unique_ptr<FakeModal> modal;
     TfrmReferti *editor = nullptr;
 
@@ -97,9 +95,7 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<TempProgramFolder>();
-        messages = std::make_unique<FakeMessages>();
-        opener = std::make_unique<FakeOpener>();
+        makeFakes();
         modal = std::make_unique<FakeModal>();
         editor = new TfrmReferti;
         ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
@@ -110,11 +106,7 @@ private slots:
         delete editor;
         editor = nullptr;
         modal.reset();
-        opener.reset();
-        messages.reset();
-        folder.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left visible")));
+        dropFakes();
     }
 
     void dialog()

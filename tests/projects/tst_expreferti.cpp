@@ -10,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
+#include "support/WindowTestFakes.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -42,13 +43,10 @@ QByteArray threeProjects()
 
 } // namespace
 
-class tst_ExpReferti : public QObject
+class tst_ExpReferti : public QObject, WindowTestFakes
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<FakeMessages> messages;
-    std::unique_ptr<FakeOpener> opener;
     TfrmReferti *editor = nullptr;
 
     QString archive() const { return folder->file(QStringLiteral("2014.prg")); }
@@ -70,9 +68,7 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<TempProgramFolder>();
-        messages = std::make_unique<FakeMessages>();
-        opener = std::make_unique<FakeOpener>();
+        makeFakes();
         editor = new TfrmReferti;
         // The editor keeps the path with blanks around it as the year chooser wrote it.
         ctl<QLabel>(editor, "lblFile")->setText(QLatin1Char(' ') + archive() + QLatin1Char(' '));
@@ -82,11 +78,7 @@ private slots:
     {
         delete editor;
         editor = nullptr;
-        opener.reset();
-        messages.reset();
-        folder.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left visible")));
+        dropFakes();
     }
 
     void windowAndGrid()

@@ -8,6 +8,7 @@
 #include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
+#include "support/WindowTestFakes.h"
 #include "workers/ExpIstruttori.h"
 #include "workers/Istruttori.h"
 
@@ -48,13 +49,10 @@ QByteArray twoWorkers()
 
 } // namespace
 
-class tst_ExpIstruttori : public QObject
+class tst_ExpIstruttori : public QObject, WindowTestFakes
 {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<FakeMessages> messages;
-    std::unique_ptr<FakeOpener> opener;
 
     QString archive() const { return folder->file(QStringLiteral("Dipendenti.pro")); }
     QString document() const { return folder->file(QStringLiteral("Personale_Interno.xls")); }
@@ -73,18 +71,12 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<TempProgramFolder>();
-        messages = std::make_unique<FakeMessages>();
-        opener = std::make_unique<FakeOpener>();
+        makeFakes();
     }
 
     void cleanup()
     {
-        opener.reset();
-        messages.reset();
-        folder.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left visible")));
+        dropFakes();
     }
 
     // No worker archive: opening creates it empty, and the 10 empty rows of
