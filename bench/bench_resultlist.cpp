@@ -86,7 +86,6 @@ struct Office
         year = bench::writeArchive(dir, QStringLiteral("2024.prg"), Projects, ProjectRecord::Size, bench::makeProject);
         bench::writeArchive(dir, QStringLiteral("Dipendenti.pro"), Workers, WorkerRecord::Size, bench::makeWorker);
         Startup::createWindows();
-        kit::built(frmReferti)->lblFile->setText(year);
     }
 };
 

@@ -3,6 +3,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
+# The benchmarks are not run here, but they are built, so that a change that
+# breaks one is seen at once.
+"$here/scripts/build.sh" bench
 cd "$here/build"
 # The build installed the readers of the documents (LibreOffice, pdftotext):
 # their checks must run here, and fail rather than skip.
