@@ -169,25 +169,24 @@ WorkerSheetDialog::WorkerSheetDialog(QWidget *owner, const WorkerSheetDialogText
     kit::addPicture(panContainer, QStringLiteral("imgLogo"), QStringLiteral(":/pictures/app_logo.svg"),
                     QRect(10, 8, 44, 44));
     lblTitolo = kit::addLabel(panContainer, QStringLiteral("lblTitolo"), texts.title, QRect(62, 8, w - 70, 44),
-                              kit::pixelFont(QStringLiteral("Verdana"), 16, true), Brown);
+                              kit::verdana(16, true), Brown);
     lblTitolo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     kit::addRectangle(panContainer, QStringLiteral("shpSepara"), QRect(10, 58, w - 20, 4), SlateGrey);
 
     QFrame *white = kit::addRectangle(panContainer, QStringLiteral("shpTesto"), QRect(10, 70, w - 20, 164), Qt::white);
     kit::addPicture(white, QStringLiteral("imgStampante"), QStringLiteral(":/pictures/scheda_stampante.svg"),
                     QRect(8, 8, 48, 48));
-    const QFont infoFont = kit::pixelFont(QStringLiteral("Verdana"), 12);
+    const QFont infoFont = kit::verdana(12);
     for (int i = 0; i < 7; ++i)
         lblInfo[i] = kit::addLabel(white, QStringLiteral("lblInfo%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                                    texts.info[i], QRect(64, 8 + i * 21, w - 20 - 72, 20), infoFont);
 
-    const QFont buttonFont = kit::pixelFont(QStringLiteral("Verdana"), 12);
     btnStampa = kit::named(new QPushButton(texts.actionButton, panContainer), QStringLiteral("btnStampa"));
     btnStampa->setGeometry(w - 10 - 140, 245, 140, 32);
     btnAnnulla = kit::named(new QPushButton(QStringLiteral("Annulla"), panContainer), QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(w - 10 - 140 - 8 - 100, 245, 100, 32);
     for (QPushButton *b : {btnAnnulla, btnStampa}) {
-        b->setFont(buttonFont);
+        b->setFont(kit::verdana(12));
         kit::setHandCursor(b);
     }
     setTabOrder(btnAnnulla, btnStampa);
