@@ -25,6 +25,29 @@ bool mayFollow(const QByteArray &path, const struct stat &link)
 
 bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Opened without waiting: a pipe put under the name would otherwise hold the
+// open, and with it the program, until someone opens its other end. A pipe
+// or socket is no file of the program's, and is not kept open; anything else
+// goes on in blocking mode, as opened normally.
+bool takeOpened(int fd, FolderLinks::Opened &result)
+{
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        ::close(fd);
+        result.planted = true;
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    result.fd = fd;
+    return true;
+}
+
 } // namespace
 
 namespace FolderLinks {
@@ -32,24 +55,28 @@ namespace FolderLinks {
 Opened open(const QByteArray &path, int flags, bool create)
 {
     Opened result;
-    flags |= O_CLOEXEC;
+    flags |= O_CLOEXEC | O_NONBLOCK;
     // The name can change between any two calls here (another workstation
     // creates the file, or swaps a link): each step that finds it changed
     // looks again, a few times.
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = ::open(path.constData(), flags | O_NOFOLLOW);
         if (fd >= 0) {
-            result.fd = fd;
+            takeOpened(fd, result);
             return result;
         }
         if (errno == EINTR)
             continue;
+        // A pipe nobody reads, opened for writing, or a socket.
+        if (errno == ENXIO) {
+            result.planted = true;
+            return result;
+        }
         if (errno == ENOENT && create) {
             // O_EXCL follows no link, not even a dangling one.
             fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
             if (fd >= 0) {
-                result.fd = fd;
-                result.created = true;
+                result.created = takeOpened(fd, result);
                 return result;
             }
             if (errno == EEXIST || errno == EINTR)
@@ -74,6 +101,7 @@ Opened open(const QByteArray &path, int flags, bool create)
         if (fd < 0) {
             if (errno == EINTR)
                 continue;
+            result.planted = errno == ENXIO;
             return result;
         }
         // What was opened must be what the checked link leads to: a link
@@ -81,7 +109,7 @@ Opened open(const QByteArray &path, int flags, bool create)
         struct stat after, target, opened;
         if (::lstat(path.constData(), &after) == 0 && sameFile(after, link) && after.st_uid == link.st_uid
             && ::stat(path.constData(), &target) == 0 && ::fstat(fd, &opened) == 0 && sameFile(target, opened)) {
-            result.fd = fd;
+            takeOpened(fd, result);
             return result;
         }
         ::close(fd);

@@ -5,7 +5,8 @@
 // there is followed only when it belongs to the user running the program or
 // to the owner of the folder (an administrator who moved a file to another
 // disk), the rule Linux applies to links in shared sticky folders. Any other
-// link is not followed.
+// link is not followed. Nor is a pipe or socket under such a name opened:
+// it would hold the program until someone opened its other end.
 
 #include <QByteArray>
 
@@ -15,7 +16,7 @@ struct Opened
 {
     int fd = -1;           // -1: not opened (errno says why, unless planted)
     bool created = false;  // the file was missing and this open made it
-    bool planted = false;  // the name is a link that may not be followed
+    bool planted = false;  // the name is a link that may not be followed, or a pipe or socket
 };
 
 // Opens `path` with `flags` (the access mode and flags other than O_CREAT,

@@ -20,7 +20,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +56,38 @@ bool isLink(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isPipe(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// What `run` gives, or nothing when it is still waiting after a few seconds
+// (a pipe's open holding it): the pipe is then opened from the other side,
+// and emptied, and closed, so that the call ends and the test can fail.
+template <typename F>
+std::optional<std::invoke_result_t<F>> unlessHeld(const QString &pipe, F run)
+{
+    using namespace std::chrono_literals;
+    auto result = std::async(std::launch::async, run);
+    if (result.wait_for(10s) == std::future_status::ready)
+        return result.get();
+    int other = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    char sink[4096];
+    for (int round = 0; result.wait_for(20ms) != std::future_status::ready; ++round) {
+        while (other >= 0 && ::read(other, sink, sizeof sink) > 0) {
+        }
+        // A reader waits for the end of what is written: closing gives it.
+        if (round == 50 && other >= 0) {
+            ::close(other);
+            other = -1;
+        }
+    }
+    if (other >= 0)
+        ::close(other);
+    return std::nullopt;
 }
 
 // Makes `link` a symbolic link to `target` owned by `owner`; empty, or why not.
@@ -146,6 +182,8 @@ private slots:
     void aDanglingLinkOfSomeoneElseCreatesNothing();
     void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data();
     void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed();
+    void aPipeUnderTheNameHoldsNothing_data();
+    void aPipeUnderTheNameHoldsNothing();
 };
 
 static void addNames()
@@ -274,6 +312,40 @@ void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed()
     }
     if (folderOwner)
         QCOMPARE(::chown(folderNative.constData(), ::geteuid(), gid_t(-1)), 0);
+}
+
+void TestPlantedLinks::aPipeUnderTheNameHoldsNothing_data() { addNames(); }
+
+// Anyone who can write the folder can make a pipe under a name the program
+// opens; nobody need ever open its other end.
+void TestPlantedLinks::aPipeUnderTheNameHoldsNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(int, recordSize);
+    const QString pipe = folder->file(name);
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0666) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot make a pipe here (mkfifo: %1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+
+    if (kind == Kind::Store) {
+        // Read as no store at all.
+        const auto read = unlessHeld(pipe, [] { return PasswordStore::readValue(); });
+        QVERIFY2(read, "reading the password store waited on the pipe");
+        QCOMPARE(*read, QString());
+    }
+    const auto done = unlessHeld(pipe, [&] { return writeTo(kind, pipe, recordSize); });
+    QVERIFY2(done, "the program waited on the pipe");
+    if (kind == Kind::Archive) {
+        // Refused, as a name that is no regular file is.
+        QVERIFY(!*done);
+        QVERIFY(isPipe(pipe));
+    } else {
+        // A new password store or document takes the pipe's place.
+        QVERIFY(*done);
+        QVERIFY(!isPipe(pipe));
+        QVERIFY(looksWritten(kind, readFile(pipe), recordSize));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlantedLinks)
