@@ -37,9 +37,12 @@ int createDocument(const QString &path)
     if (fd < 0)
         return -1;
     // Emptied only now that it is known where the name leads; a device
-    // (a test's /dev/full) has nothing to empty.
+    // (a test's /dev/full) has nothing to empty, nor has a new file. Some
+    // file systems take emptying a file as the start of its replacement and
+    // push all of it to the disk when it is closed, which a file that was
+    // empty anyway need not wait for.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return -1;
     }
