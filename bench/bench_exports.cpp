@@ -81,7 +81,7 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
         const QList<SpreadsheetColumn> header = columns(count);
         const bench::Clock::time_point t2 = bench::Clock::now();
         WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()),
-                                       [&](int row, int column) -> QStringView { return rows.rows[row][column + 1]; });
+                                       [&](int row, int column) -> const QString & { return rows.rows[row][column + 1]; });
         const bench::Clock::time_point t3 = bench::Clock::now();
         state.SetIterationTime(bench::seconds(t3 - t2));
 

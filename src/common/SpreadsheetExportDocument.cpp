@@ -4,6 +4,7 @@
 #include "common/DocumentFile.h"
 
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,6 +133,77 @@ QStringView trimmed(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
+// The cells' texts a row at a time, the next rows already on their way into
+// the processor's cache. The strings of a long grid lie scattered over the
+// heap: reading each only when its turn comes would wait for memory at
+// every cell, longer than encoding and writing it takes.
+class RowFeed
+{
+public:
+    RowFeed(const SpreadsheetCells &cell, int rowCount, int columnCount)
+        : m_cell(cell), m_rowCount(rowCount), m_columnCount(columnCount),
+          m_places(size_t(Ahead) * size_t(columnCount)), m_texts(2 * size_t(columnCount))
+    {
+        for (int row = 0; row < Ahead && row < rowCount; ++row)
+            locate(row);
+        if (rowCount > 0)
+            gather(0);
+    }
+
+    // The texts of the next row, in the columns' order.
+    const QStringView *next()
+    {
+        const int row = m_row++;
+        if (row + 1 < m_rowCount)
+            gather(row + 1);
+        if (row + Ahead < m_rowCount)
+            locate(row + Ahead);
+        return texts(row);
+    }
+
+private:
+    // How many rows ahead the strings themselves are fetched; their
+    // characters are fetched a row ahead.
+    static constexpr int Ahead = 2;
+
+    const QString **places(int row) { return m_places.data() + (row % Ahead) * m_columnCount; }
+    QStringView *texts(int row) { return m_texts.data() + (row % 2) * m_columnCount; }
+
+    void locate(int row)
+    {
+        const QString **at = places(row);
+        m_cell.row(row, m_columnCount, at);
+        // Neighbouring strings share a cache line: one fetch for each line.
+        quintptr fetched = 0;
+        for (int column = 0; column < m_columnCount; ++column) {
+            const quintptr line = quintptr(at[column]) & ~quintptr(63);
+            if (line != fetched)
+                __builtin_prefetch(reinterpret_cast<const void *>(line));
+            fetched = line;
+        }
+    }
+
+    void gather(int row)
+    {
+        const QString *const *at = places(row);
+        QStringView *into = texts(row);
+        for (int column = 0; column < m_columnCount; ++column) {
+            const QStringView text = *at[column];
+            into[column] = text;
+            // Both ends, for the trimming looks at both first.
+            __builtin_prefetch(text.utf16());
+            if (text.size() > 1)
+                __builtin_prefetch(text.utf16() + text.size() - 1);
+        }
+    }
+
+    const SpreadsheetCells &m_cell;
+    const int m_rowCount, m_columnCount;
+    int m_row = 0;
+    std::vector<const QString *> m_places;
+    std::vector<QStringView> m_texts;
+};
+
 // Excel reads every cell of an "x:str" table as text; LibreOffice ignores
 // that and needs each cell's own number format "@" (text), which Excel in
 // turn ignores. Without it codes lose their leading zeros and a value
@@ -203,6 +275,9 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
     // Their sizes are constants, so that copying them costs no call.
     static constexpr char CellOpen[] = "<td style=\"text-align: left;\"";
     static constexpr char CellEnd[] = "</td>";
+    static constexpr char RowOpen[] = "<tr>";
+    static constexpr char RowEnd[] = "</tr>";
+    constexpr qsizetype RowOpenSize = sizeof RowOpen - 1, RowEndSize = sizeof RowEnd - 1;
     constexpr qsizetype OpenSize = sizeof CellOpen - 1, TextCellSize = sizeof TextCell - 1;
     constexpr qsizetype StartSize = OpenSize + TextCellSize + 1, EndSize = sizeof CellEnd - 1;
     char cellStart[StartSize];
@@ -211,25 +286,36 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
     cellStart[StartSize - 1] = '>';
     const bool singleByte = CodePage::isSingleByte();
     const int columnCount = int(columns.size());
+    RowFeed feed(cell, rowCount, columnCount);
     for (int row = 0; row < rowCount; ++row) {
-        file.writeBytes("<tr>");
-        for (int column = 0; column < columnCount; ++column) {
-            const QStringView value = trimmed(cell(row, column));
-            if (!singleByte) {
+        const QStringView *const current = feed.next();
+        if (!singleByte) {
+            file.writeBytes(QByteArrayView(RowOpen, RowOpenSize));
+            for (int column = 0; column < columnCount; ++column) {
                 file.writeBytes(QByteArrayView(cellStart, StartSize));
-                writeEscaped(file, value);
+                writeEscaped(file, trimmed(current[column]));
                 file.writeBytes(QByteArrayView(CellEnd, EndSize));
-                continue;
             }
-            // Every cell of a long export comes through here: one piece of
-            // room for the whole cell, markup and text put straight into it.
-            char *const start = file.room(StartSize + 5 * value.size() + EndSize);
-            std::memcpy(start, cellStart, StartSize);
-            char *const end = encodedCell(value, start + StartSize);
-            std::memcpy(end, CellEnd, EndSize);
-            file.wrote(end + EndSize - start);
+            file.writeBytes(QByteArrayView(RowEnd, RowEndSize));
+            continue;
         }
-        file.writeBytes("</tr>");
+        // Every row of a long export comes through here: one piece of room
+        // for the whole row, markup and texts put straight into it.
+        qsizetype room = RowOpenSize + RowEndSize;
+        for (int column = 0; column < columnCount; ++column)
+            room += StartSize + 5 * current[column].size() + EndSize;
+        char *const start = file.room(room);
+        std::memcpy(start, RowOpen, RowOpenSize);
+        char *out = start + RowOpenSize;
+        for (int column = 0; column < columnCount; ++column) {
+            std::memcpy(out, cellStart, StartSize);
+            out = encodedCell(trimmed(current[column]), out + StartSize);
+            std::memcpy(out, CellEnd, EndSize);
+            out += EndSize;
+        }
+        std::memcpy(out, RowEnd, RowEndSize);
+        out += RowEndSize;
+        file.wrote(out - start);
     }
 
     file.write(QStringLiteral("</table>"));

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
-#include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -23,22 +23,37 @@ struct SpreadsheetColumn
 QString SpreadsheetCharset(int codePage);
 
 // The texts of the data cells: `cell(row, column)`, column in the columns'
-// order. Only a callable that itself returns a QStringView is taken: one that
-// returned a QString would leave the writer a view of a copy already gone
-// when the view is read, so it does not compile.
+// order, a reference to the QString that holds the text in the grid. Only a
+// callable that returns such a reference is taken: one that returned a copy
+// would leave the writer a text already gone when it is read, so it does not
+// compile. The writer asks for the cells of the rows ahead of the one it
+// writes, and reads them later. Holds the callable by reference: made for the
+// call it is passed to, it must not outlive the callable.
 class SpreadsheetCells
 {
 public:
-    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, SpreadsheetCells>>>
-    SpreadsheetCells(F &&cell) : m_cell(std::forward<F>(cell))
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, SpreadsheetCells>>,
+              typename = std::enable_if_t<std::is_same_v<std::invoke_result_t<F &, int, int>, const QString &>>>
+    SpreadsheetCells(F &&cell)
+        : m_cell(const_cast<void *>(static_cast<const void *>(std::addressof(cell)))),
+          m_row(&rowOf<std::remove_reference_t<F>>)
     {
-        static_assert(std::is_same_v<std::invoke_result_t<F &, int, int>, QStringView>,
-                      "a cell's text must come as a QStringView of text that stays in place");
     }
-    QStringView operator()(int row, int column) const { return m_cell(row, column); }
+    // Where the texts of the row's first `columns` cells stand, into `texts`.
+    void row(int row, int columns, const QString **texts) const { m_row(m_cell, row, columns, texts); }
 
 private:
-    std::function<QStringView(int, int)> m_cell;
+    // One call a row: the cells of a row cost no call of their own.
+    template <typename F>
+    static void rowOf(void *cell, int row, int columns, const QString **texts)
+    {
+        F &f = *static_cast<F *>(cell);
+        for (int column = 0; column < columns; ++column)
+            texts[column] = &f(row, column);
+    }
+
+    void *m_cell;
+    void (*m_row)(void *, int, int, const QString **);
 };
 
 // Writes the document into `path`. Each cell's text must stay in place until

@@ -210,7 +210,7 @@ void ExportWindow::cmdEsportaClick()
     }
     try {
         WriteSpreadsheetExportDocument(documentPath(), m_spec.worksheetName, columns, m_model->rowCount(),
-                                       [&](int row, int column) -> QStringView {
+                                       [&](int row, int column) -> const QString & {
                                            return m_model->text(row, sources.at(column));
                                        });
         if (platform::confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo."

@@ -151,7 +151,7 @@ private slots:
             columns.append({v, 150});
         ScopedCodePage page(1252);
         WriteSpreadsheetExportDocument(dir.filePath(QStringLiteral("valori.xls")), QStringLiteral("Valori"), columns, 1,
-                                       [&](int, int c) -> QStringView { return values.at(c); });
+                                       [&](int, int c) -> const QString & { return values.at(c); });
         QVERIFY(convert(QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true"),
                         {dir.filePath(QStringLiteral("valori.xls"))}));
 

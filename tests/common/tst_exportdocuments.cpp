@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -26,8 +27,15 @@ QByteArray readFile(const QString &path)
 void writeSpreadsheet(const QString &path, const QList<QStringList> &rows)
 {
     WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{QStringLiteral("Uno"), 100}, {QStringLiteral("Due"), 120}},
-                                   rows.size(), [&](int r, int c) -> QStringView { return rows.at(r).at(c); });
+                                   rows.size(), [&](int r, int c) -> const QString & { return rows.at(r).at(c); });
 }
+
+// The spreadsheet writer reads a cell's text after it has asked for the cells
+// of the rows that follow: a cell given as a copy, or as a view of one, would
+// be gone by then, so neither is accepted.
+static_assert(std::is_constructible_v<SpreadsheetCells, const QString &(*)(int, int)>);
+static_assert(!std::is_constructible_v<SpreadsheetCells, QString (*)(int, int)>);
+static_assert(!std::is_constructible_v<SpreadsheetCells, QStringView (*)(int, int)>);
 
 QStringList sheetValues(const QString &first, const QString &last)
 {

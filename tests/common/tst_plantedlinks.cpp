@@ -118,10 +118,12 @@ bool writeTo(Kind kind, const QString &path, int recordSize)
         case Kind::Store:
             PasswordStore::writeValue(kStoreValue);
             break;
-        case Kind::Spreadsheet:
+        case Kind::Spreadsheet: {
+            const QString name = QStringLiteral("Rossi");
             WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{QStringLiteral("Nome"), 100}}, 1,
-                                           [](int, int) { return QStringView(u"Rossi"); });
+                                           [&](int, int) -> const QString & { return name; });
             break;
+        }
         case Kind::Sheet:
             ProjectSheet::Write(path, QStringList(ProjectSheet::FieldCount, QStringLiteral("x")));
             break;
