@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace resultlist {
 
@@ -14,9 +18,18 @@ namespace {
 inline char16_t foldUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
 // The first position from `i` on where `a` and `b` hold different
-// characters, or `n`: four characters compared at a time.
+// characters, or `n`: eight characters compared at a time.
 qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype i, qsizetype n)
 {
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi16(x, y));
+        if (same != 0xFFFF)
+            return i + __builtin_ctz(~same & 0xFFFF) / 2;
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         quint64 x, y;
         std::memcpy(&x, a + i, sizeof x);
@@ -29,25 +42,30 @@ qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype i, qsi
     return i;
 }
 
-} // namespace
-
-int compareLines(const QString &a, const QString &b)
+// compareLines of two lines that fold alike before `from`.
+int compareFrom(const char16_t *pa, qsizetype na, const char16_t *pb, qsizetype nb, qsizetype from)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
-    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype n = std::min(na, nb);
     // Lines of one list share long beginnings (names, fixed captions): equal
     // characters fold alike, so only where the characters differ is folding
-    // needed. Sorting a long list spent most of its time here.
-    for (qsizetype i = firstDifference(pa, pb, 0, n); i < n; i = firstDifference(pa, pb, i + 1, n)) {
+    // needed.
+    for (qsizetype i = firstDifference(pa, pb, from, n); i < n; i = firstDifference(pa, pb, i + 1, n)) {
         const char16_t ca = foldUpper(pa[i]);
         const char16_t cb = foldUpper(pb[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size())
+    if (na == nb)
         return 0;
-    return a.size() < b.size() ? -1 : 1;
+    return na < nb ? -1 : 1;
+}
+
+} // namespace
+
+int compareLines(const QString &a, const QString &b)
+{
+    return compareFrom(reinterpret_cast<const char16_t *>(a.constData()), a.size(),
+                       reinterpret_cast<const char16_t *>(b.constData()), b.size(), 0);
 }
 
 int insertPosition(const QStringList &sorted, const QString &line)
@@ -58,73 +76,166 @@ int insertPosition(const QStringList &sorted, const QString &line)
 
 namespace {
 
-// A line being sorted: eight of its characters at a time, folded, in two
-// numbers whose order is theirs, its length and its place in the order added.
+// A line being sorted: eight of its characters from the depth reached,
+// folded, in two numbers whose order is theirs (the first four in `high`,
+// the first of them in the top bits; past the end of the line zeros, which
+// sort before any character, as the end does), its characters, its length
+// and its place in the order added.
 struct SortEntry
 {
     quint64 high;
     quint64 low;
+    const char16_t *text;
     int size;
     int index;
 };
 
-// The lines' characters, by the order added.
-struct SortSource
+void readChunk(SortEntry &e, qsizetype from)
 {
-    std::vector<const char16_t *> text;
-
-    // Characters `from` to `from` + 3 of line `e`, folded, the first in the
-    // high bits; past the end of the line zeros, which sort before any
-    // character, as the end of a line does.
-    quint64 chunk(const SortEntry &e, qsizetype from) const
-    {
-        const char16_t *t = text[size_t(e.index)];
-        quint64 key = 0;
-        for (qsizetype i = from; i < from + 4; ++i)
-            key = (key << 16) | (i < e.size ? foldUpper(t[i]) : 0u);
-        return key;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (from + 8 <= e.size) {
+        // All eight are there: folded side by side, then each half's four
+        // turned round so that the first is in the top bits.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(e.text + from));
+        const __m128i bias = _mm_set1_epi16(short(0x8000));
+        const __m128i lower = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(u'a')), bias),
+                                              _mm_set1_epi16(short(0x8000 + 26)));
+        __m128i folded = _mm_sub_epi16(v, _mm_and_si128(lower, _mm_set1_epi16(32)));
+        folded = _mm_shufflehi_epi16(_mm_shufflelo_epi16(folded, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
+        e.high = quint64(_mm_cvtsi128_si64(folded));
+        e.low = quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
+        return;
     }
-};
+#endif
+    quint64 high = 0, low = 0;
+    for (qsizetype i = from; i < from + 4; ++i)
+        high = (high << 16) | (i < e.size ? foldUpper(e.text[i]) : 0u);
+    for (qsizetype i = from + 4; i < from + 8; ++i)
+        low = (low << 16) | (i < e.size ? foldUpper(e.text[i]) : 0u);
+    e.high = high;
+    e.low = low;
+}
 
-bool sameKey(const SortEntry &a, const SortEntry &b) { return a.high == b.high && a.low == b.low; }
+bool sameChunk(const SortEntry &a, const SortEntry &b) { return a.high == b.high && a.low == b.low; }
 
-// Sorts entries whose first `from` characters fold alike, eight characters
-// at a time: only the lines that still share a beginning look further.
-void sortFrom(const SortSource &source, SortEntry *first, SortEntry *last, qsizetype from)
+// How many characters from `from` on every line of [first, last) shares,
+// folded, with the first one (up to the shortest line's end).
+qsizetype sharedLength(const SortEntry *first, const SortEntry *last, qsizetype from)
 {
-    while (last - first > 1) {
-        bool longer = false;
-        for (SortEntry *e = first; e != last; ++e) {
-            e->high = source.chunk(*e, from);
-            e->low = source.chunk(*e, from + 4);
-            longer = longer || e->size > from + 8;
-        }
-        if (!longer) {
-            // Every line ends here: the same keys are lines equal up to the
-            // shorter one's end, and the shorter sorts first.
-            std::sort(first, last, [](const SortEntry &a, const SortEntry &b) {
-                return std::tie(a.high, a.low, a.size, a.index) < std::tie(b.high, b.low, b.size, b.index);
-            });
-            return;
-        }
+    qsizetype shared = first->size - from;
+    for (const SortEntry *e = first + 1; e != last && shared > 0; ++e) {
+        if (last - e > 8)
+            __builtin_prefetch(e[8].text + from);
+        const qsizetype end = from + std::min<qsizetype>(shared, e->size - from);
+        qsizetype i = firstDifference(first->text, e->text, from, end);
+        while (i < end && foldUpper(first->text[i]) == foldUpper(e->text[i]))
+            i = firstDifference(first->text, e->text, i + 1, end);
+        shared = i - from;
+    }
+    return std::max<qsizetype>(shared, 0);
+}
+
+// Sorts [first, last), which is in the order added, by chunk, keeping the
+// order of equal chunks. Lines told apart by a few characters (a letter, a
+// word) differ in a few bytes of their chunks: a counting sort on each byte
+// that differs, from the last, through `spare` (as long as the range), costs
+// a pass over the range for each; otherwise a comparison sort.
+void sortByChunk(SortEntry *first, SortEntry *last, SortEntry *spare)
+{
+    const size_t n = size_t(last - first);
+    quint64 highDiffers = 0, lowDiffers = 0;
+    for (const SortEntry *e = first + 1; e != last; ++e) {
+        highDiffers |= e->high ^ first->high;
+        lowDiffers |= e->low ^ first->low;
+    }
+    int bytes[16];
+    int passes = 0;
+    for (int b = 0; b < 16; ++b) {
+        if (((b < 8 ? lowDiffers : highDiffers) >> (8 * (b % 8))) & 0xFF)
+            bytes[passes++] = b;
+    }
+    int log2n = 0;
+    while ((size_t(1) << log2n) < n)
+        ++log2n;
+    if (n < 64 || size_t(passes) * (n + 256) > n * size_t(log2n)) {
         std::sort(first, last, [](const SortEntry &a, const SortEntry &b) {
             return std::tie(a.high, a.low, a.index) < std::tie(b.high, b.low, b.index);
         });
-        if (sameKey(*first, *(last - 1))) {
-            // All alike so far (the same line many times): look further
-            // without going deeper.
-            from += 8;
-            continue;
+        return;
+    }
+    SortEntry *from = first, *to = spare;
+    quint32 count[256];
+    for (int p = 0; p < passes; ++p) {
+        const int b = bytes[p];
+        const quint64 SortEntry::*part = b < 8 ? &SortEntry::low : &SortEntry::high;
+        const int shift = 8 * (b % 8);
+        std::fill(std::begin(count), std::end(count), 0u);
+        for (const SortEntry *e = from; e != from + n; ++e)
+            ++count[((e->*part) >> shift) & 0xFF];
+        quint32 at = 0;
+        for (quint32 &c : count) {
+            const quint32 here = c;
+            c = at;
+            at += here;
         }
-        for (SortEntry *run = first; run != last;) {
-            SortEntry *end = run + 1;
-            while (end != last && sameKey(*end, *run))
-                ++end;
-            if (end - run > 1)
-                sortFrom(source, run, end, from + 8);
-            run = end;
+        for (const SortEntry *e = from; e != from + n; ++e)
+            to[count[((e->*part) >> shift) & 0xFF]++] = *e;
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + n, first);
+}
+
+// Sorts lines [first, last), which fold alike up to `from` and are in the
+// order added: what they all share next is passed over in one go, then the
+// eight characters after it tell them apart, and each run of lines they
+// cannot tell apart goes on the same way.
+void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype from)
+{
+    if (last - first < 2)
+        return;
+    if (last - first <= 16) {
+        // A few lines: an insertion sort, each line compared from here on.
+        // Their characters are asked for all at once, not one miss at a time.
+        for (const SortEntry *e = first; e != last; ++e) {
+            __builtin_prefetch(e->text + from);
+            __builtin_prefetch(e->text + from + 32);
+        }
+        for (SortEntry *e = first + 1; e != last; ++e) {
+            const SortEntry held = *e;
+            SortEntry *to = e;
+            while (to != first && compareFrom(held.text, held.size, (to - 1)->text, (to - 1)->size, from) < 0) {
+                *to = *(to - 1);
+                --to;
+            }
+            *to = held;
         }
         return;
+    }
+    from += sharedLength(first, last, from);
+    bool longer = false;
+    for (SortEntry *e = first; e != last; ++e) {
+        // The lines lie all over memory: the next ones are asked for early.
+        if (last - e > 8)
+            __builtin_prefetch(e[8].text + from);
+        readChunk(*e, from);
+        longer = longer || e->size > from + 8;
+    }
+    if (!longer) {
+        // Every line ends here: the same chunks are lines equal up to the
+        // shorter one's end, and the shorter sorts first.
+        std::sort(first, last, [](const SortEntry &a, const SortEntry &b) {
+            return std::tie(a.high, a.low, a.size, a.index) < std::tie(b.high, b.low, b.size, b.index);
+        });
+        return;
+    }
+    sortByChunk(first, last, spare);
+    for (SortEntry *run = first; run != last;) {
+        SortEntry *end = run + 1;
+        while (end != last && sameChunk(*end, *run))
+            ++end;
+        sortFrom(run, end, spare, from + 8);
+        run = end;
     }
 }
 
@@ -133,37 +244,34 @@ void sortFrom(const SortSource &source, SortEntry *first, SortEntry *last, qsize
 void sortLines(QStringList &lines)
 {
     // A comparison sort over the lines themselves went after every line's
-    // characters through its pointer, again and again: a long list took
-    // longer to sort than to read from the archive. The folded characters
-    // compared as numbers, with the order added as the last key, give the
-    // same stable order; the lines then change places where they are.
+    // characters again and again: a long list took longer to sort than to
+    // read from the archive. Here the lines are told apart eight folded
+    // characters at a time, as numbers, by a stable sort from the order
+    // added, which gives the order of compareLines; and what a group of
+    // lines shares (fixed captions, padding, a common name) is read once
+    // and passed over, not sorted again and again.
+    //
+    // The working memory stays with the thread for its next lists: memory
+    // the system hands over anew costs more than the sort itself.
     const qsizetype n = lines.size();
+    if (n < 2)
+        return;
+    static thread_local std::vector<SortEntry> entries, spare;
+    entries.resize(size_t(n));
+    spare.resize(size_t(n));
     QString *given = lines.data();
-    SortSource source;
-    source.text.resize(static_cast<size_t>(n));
-    std::vector<SortEntry> entries(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        source.text[size_t(i)] = reinterpret_cast<const char16_t *>(given[i].constData());
-        entries[size_t(i)] = {0, 0, int(given[i].size()), int(i)};
-    }
-    sortFrom(source, entries.data(), entries.data() + n, 0);
+    for (qsizetype i = 0; i < n; ++i)
+        entries[size_t(i)] = {0, 0, reinterpret_cast<const char16_t *>(given[i].constData()), int(given[i].size()), int(i)};
+    sortFrom(entries.data(), entries.data() + n, spare.data(), 0);
 
-    // Line entries[k].index goes to place k: each cycle of places is
-    // followed once, moving every line it holds one step.
-    for (qsizetype start = 0; start < n; ++start) {
-        if (entries[size_t(start)].index == start)
-            continue;
-        QString held = std::move(given[start]);
-        qsizetype place = start;
-        while (entries[size_t(place)].index != start) {
-            const qsizetype from = entries[size_t(place)].index;
-            given[place] = std::move(given[from]);
-            entries[size_t(place)].index = int(place);
-            place = from;
-        }
-        given[place] = std::move(held);
-        entries[size_t(place)].index = int(place);
-    }
+    // The lines go to their places through a second row kept like the
+    // entries: read where they lie, written one after another.
+    static thread_local std::vector<QString> placed;
+    placed.resize(size_t(n));
+    for (qsizetype k = 0; k < n; ++k)
+        placed[size_t(k)].swap(given[entries[size_t(k)].index]);
+    for (qsizetype k = 0; k < n; ++k)
+        given[k].swap(placed[size_t(k)]);
 }
 
 QString &LastSearchKey(ListKind kind)

@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <iterator>
 
 using namespace resultlist;
 
@@ -68,19 +67,51 @@ private slots:
 
     // Many lines sharing long beginnings, with case and accent differences
     // anywhere: the sort gives what a stable sort by compareLines gives.
+    void orderOfManyLines_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("minParts");
+        QTest::addColumn<int>("maxParts");
+        QTest::newRow("short pieces") << QString() << QStringList{QStringLiteral("Rossi"), QStringLiteral("ROSSI"),
+                                                     QStringLiteral("rossi "), QStringLiteral("Ross"),
+                                                     QStringLiteral("è"), QStringLiteral("_"), QStringLiteral("a"),
+                                                     QStringLiteral("  Tel. "), QString(QChar(u'\0')),
+                                                     QStringLiteral("1"), QString()}
+                                      << 3000 << 0 << 6;
+        // Thousands of lines alike for dozens of characters, told apart by
+        // one letter, by a word, by one bit ("A", "Á"), by characters beyond
+        // the first 256 or beyond the basic plane, or only by where they end.
+        QTest::newRow("long shared beginnings")
+            << QString() << QStringList{QStringLiteral("Rossi Mario                 "), QStringLiteral("ROSSI MARIO"),
+                           QStringLiteral("  C.F. RSSMRA80A01B157"), QStringLiteral("A"), QStringLiteral("\u00C1"),
+                           QStringLiteral("b"),
+                           QStringLiteral("\u0100"), QStringLiteral("\u20AC "), QStringLiteral("\U0001F600"),
+                           QStringLiteral("\uFFFF"), QString(QChar(u'\0')), QStringLiteral("  Mans. Istruttore"),
+                           QStringLiteral("12345678"), QStringLiteral("1234567")}
+            << 20000 << 0 << 9;
+        // After a common beginning, characters one bit apart in their low
+        // byte ("A", "Á") or in their high byte ("A", "Ł").
+        QTest::newRow("one bit apart")
+            << QStringLiteral("Rossi Mario  C.F. ")
+            << QStringList{QStringLiteral("A        "), QStringLiteral("\u00C1        "), QStringLiteral("\u0141        ")}
+            << 500 << 1 << 4;
+    }
     void orderOfManyLines()
     {
-        const QString pieces[] = {QStringLiteral("Rossi"), QStringLiteral("ROSSI"), QStringLiteral("rossi "),
-                                  QStringLiteral("Ross"), QStringLiteral("è"), QStringLiteral("_"),
-                                  QStringLiteral("a"), QStringLiteral("  Tel. "), QString(QChar(u'\0')),
-                                  QStringLiteral("1"), QString()};
+        QFETCH(QString, start);
+        QFETCH(QStringList, pieces);
+        QFETCH(int, count);
+        QFETCH(int, minParts);
+        QFETCH(int, maxParts);
         QRandomGenerator random(11);
         QStringList lines;
-        for (int i = 0; i < 3000; ++i) {
-            QString line;
-            const int parts = random.bounded(7);
+        for (int i = 0; i < count; ++i) {
+            QString line = start;
+            const int parts = random.bounded(minParts, maxParts + 1);
             for (int p = 0; p < parts; ++p)
-                line += pieces[random.bounded(int(std::size(pieces)))];
+                line += pieces[random.bounded(int(pieces.size()))];
             lines.append(line);
         }
         const QString given = lines.join(QLatin1Char('\n'));
