@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -35,6 +36,8 @@ namespace {
 constexpr int ItemWidth = 1600;
 // A little air between the lines of the fixed-pitch font.
 constexpr int ItemSpacing = 4;
+// Characters one click on an arrow of the horizontal bar moves the lines by.
+constexpr int HorizontalStepColumns = 4;
 
 const QColor DarkCyan(0x00, 0x8B, 0x8B);
 const QColor Crimson(0xDC, 0x14, 0x3C);
@@ -286,6 +289,11 @@ ResultListBox *addResultList(QWidget *parent, const QRect &geometry)
     list->setUniformItemSizes(true);
     list->setItemDelegate(new WideItemDelegate(list));
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // An arrow of the horizontal bar moves the lines a few characters; left
+    // to the view, it would move them by a whole item's width. Set here, the
+    // view leaves it alone when it lays the items out again.
+    list->horizontalScrollBar()->setSingleStep(
+        qRound(QFontMetricsF(ResultListItem::look().font).horizontalAdvance(QLatin1Char('M')) * HorizontalStepColumns));
     return list;
 }
 

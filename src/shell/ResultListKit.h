@@ -6,7 +6,8 @@
 //   order of resultlist::compareLines, equal lines kept in the order added;
 // - `ResultListItem`, the look of one line (Courier New 12, black), which
 //   every line of the box has;
-// - list finishing: items 1600 wide, both scroll bars shown;
+// - list finishing: items 1600 wide, both scroll bars shown; an arrow of
+//   the horizontal bar moves the lines four characters;
 // - the find-next behind a Trova button;
 // - the list panel the four searchable lists share, and the filter panel of
 //   the two searches (ten filter edits with captions, focus frames and a

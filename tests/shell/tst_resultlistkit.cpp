@@ -68,6 +68,33 @@ private slots:
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
     }
 
+    // An arrow of the horizontal bar moves the lines a few characters, not
+    // a whole item's width, and so it stays after the list is filled again.
+    void horizontalArrowStepsAFewCharacters()
+    {
+        QWidget panel;
+        panel.resize(900, 400);
+        kit::ResultListBox *list = kit::addResultList(&panel, QRect(0, 0, 801, 273));
+        kit::fillResultList(list, {QString(300, QLatin1Char('x')), QStringLiteral("rosa")});
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const qreal column = QFontMetricsF(kit::ResultListItem::look().font).horizontalAdvance(QLatin1Char('M'));
+        QScrollBar *bar = list->horizontalScrollBar();
+        for (int fill = 0; fill < 2; ++fill) {
+            if (fill == 1)
+                kit::fillResultList(list, {QString(200, QLatin1Char('y'))});
+            QCoreApplication::processEvents();
+            bar->setValue(0);
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QVERIFY2(bar->value() >= column && bar->value() <= 8 * column, qPrintable(QString::number(bar->value())));
+            const int once = bar->value();
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QCOMPARE(bar->value(), 2 * once);
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            QCOMPARE(bar->value(), once);
+        }
+    }
+
     // The user's ways through the list: typing a line's first letters goes
     // to it, the arrows move along, a click chooses one line only.
     void userPicksLines()
