@@ -3,9 +3,10 @@
 // and Cerca up to the painted list in the project search over a year of
 // 5,000 projects and the worker search over 50,000 workers, each beside the
 // search's scan alone (the lines read from the archive, nothing shown), the
-// two alternated in every round so that both meet the same machine load.
+// two in every round, taking turns at going first, so that both meet the
+// same machine load.
 // click_ms is Cerca's handler alone; window_paint_ms, a repaint of the whole
-// window after it, is reported beside and not counted.
+// window after the list is painted, is reported beside and not counted.
 
 #include "WidgetBenchMain.h"
 
@@ -145,12 +146,17 @@ void CercaToPaintedList(benchmark::State &state)
         QCoreApplication::processEvents();
         auto *cerca = window->findChild<QPushButton *>(QStringLiteral("btnCerca"));
 
-        const bench::Clock::time_point s0 = bench::Clock::now();
-        {
+        // Whichever of the two runs first meets the caches as the window's
+        // making left them: they take turns.
+        const auto scanAlone = [&] {
+            const bench::Clock::time_point s0 = bench::Clock::now();
             const QStringList lines = scan();
             benchmark::DoNotOptimize(lines.size());
             scanTimes.push_back(bench::seconds(bench::Clock::now() - s0));
-        }
+        };
+        const bool scanFirst = scanTimes.size() % 2 == 0;
+        if (scanFirst)
+            scanAlone();
 
         auto *list = window->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
         const bench::Clock::time_point c0 = bench::Clock::now();
@@ -159,8 +165,9 @@ void CercaToPaintedList(benchmark::State &state)
         list->repaint();
         const double spent = bench::seconds(bench::Clock::now() - c0);
 
-        // The rest of the window, drawn after the list: the same for a
-        // list of one line as for one of thousands.
+        // Painting the list at once paints everything the click left to
+        // paint, the panel around the list too: what the user first sees.
+        // The whole window painted again is reported beside, not counted.
         const bench::Clock::time_point w0 = bench::Clock::now();
         window->repaint();
         windowTimes.push_back(bench::seconds(bench::Clock::now() - w0));
@@ -168,8 +175,12 @@ void CercaToPaintedList(benchmark::State &state)
         listed = list->model()->rowCount();
         state.SetIterationTime(spent);
         cercaTimes.push_back(spent);
-        ratios.push_back(spent / scanTimes.back());
         window->close();
+        // After the window has let its lines go, as they were before the
+        // click: lines still shown would leave the scan no memory to reuse.
+        if (!scanFirst)
+            scanAlone();
+        ratios.push_back(spent / scanTimes.back());
     }
     state.counters["ms"] = bench::median(cercaTimes) * 1e3;
     state.counters["scan_ms"] = bench::median(scanTimes) * 1e3;

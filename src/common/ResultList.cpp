@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <tuple>
 #include <vector>
 #if defined(__SSE2__)
@@ -186,32 +187,16 @@ void sortByChunk(SortEntry *first, SortEntry *last, SortEntry *spare)
         std::copy(from, from + n, first);
 }
 
-// Sorts lines [first, last), which fold alike up to `from` and are in the
-// order added: what they all share next is passed over in one go, then the
-// eight characters after it tell them apart, and each run of lines they
-// cannot tell apart goes on the same way.
-void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype from)
+void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype from);
+
+// Lines [first, last), which fold alike up to `from` and are in the order
+// added: what they all share next is passed over in one go, then the eight
+// characters after it tell them apart. Each run of lines they cannot tell
+// apart is handed to `further` with the depth to go on from. `spare` is as
+// long as the range.
+template <typename Further>
+void splitFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype from, Further further)
 {
-    if (last - first < 2)
-        return;
-    if (last - first <= 16) {
-        // A few lines: an insertion sort, each line compared from here on.
-        // Their characters are asked for all at once, not one miss at a time.
-        for (const SortEntry *e = first; e != last; ++e) {
-            __builtin_prefetch(e->text + from);
-            __builtin_prefetch(e->text + from + 32);
-        }
-        for (SortEntry *e = first + 1; e != last; ++e) {
-            const SortEntry held = *e;
-            SortEntry *to = e;
-            while (to != first && compareFrom(held.text, held.size, (to - 1)->text, (to - 1)->size, from) < 0) {
-                *to = *(to - 1);
-                --to;
-            }
-            *to = held;
-        }
-        return;
-    }
     from += sharedLength(first, last, from);
     bool longer = false;
     for (SortEntry *e = first; e != last; ++e) {
@@ -234,9 +219,75 @@ void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype fro
         SortEntry *end = run + 1;
         while (end != last && sameChunk(*end, *run))
             ++end;
-        sortFrom(run, end, spare, from + 8);
+        if (end - run > 1)
+            further(run, end, spare + (run - first), from + 8);
         run = end;
     }
+}
+
+// Sorts lines [first, last), which fold alike up to `from` and are in the
+// order added; each run of lines still alike goes on the same way.
+void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype from)
+{
+    if (last - first < 2)
+        return;
+    if (last - first <= 16) {
+        // A few lines: an insertion sort, each line compared from here on.
+        // Their characters are asked for all at once, not one miss at a time.
+        for (const SortEntry *e = first; e != last; ++e) {
+            __builtin_prefetch(e->text + from);
+            __builtin_prefetch(e->text + from + 32);
+        }
+        for (SortEntry *e = first + 1; e != last; ++e) {
+            const SortEntry held = *e;
+            SortEntry *to = e;
+            while (to != first && compareFrom(held.text, held.size, (to - 1)->text, (to - 1)->size, from) < 0) {
+                *to = *(to - 1);
+                --to;
+            }
+            *to = held;
+        }
+        return;
+    }
+    splitFrom(first, last, spare, from, sortFrom);
+}
+
+// From this many lines on, the runs the first characters leave are sorted
+// by two threads: the runs never overlap, in the entries or in the spare.
+constexpr qsizetype TwoThreadsFrom = 16384;
+
+struct Run
+{
+    SortEntry *first;
+    SortEntry *last;
+    SortEntry *spare;
+    qsizetype from;
+};
+
+void sortAll(SortEntry *first, SortEntry *last, SortEntry *spare)
+{
+    if (last - first < TwoThreadsFrom || std::thread::hardware_concurrency() < 2) {
+        sortFrom(first, last, spare, 0);
+        return;
+    }
+    std::vector<Run> runs;
+    splitFrom(first, last, spare, 0, [&runs](SortEntry *f, SortEntry *l, SortEntry *s, qsizetype from) {
+        runs.push_back({f, l, s, from});
+    });
+    // The other thread takes the last runs, about half of the lines.
+    qsizetype taken = 0;
+    size_t split = runs.size();
+    while (split > 0 && 2 * (taken + (runs[split - 1].last - runs[split - 1].first)) <= last - first) {
+        --split;
+        taken += runs[split].last - runs[split].first;
+    }
+    const auto sortRuns = [&runs](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            sortFrom(runs[r].first, runs[r].last, runs[r].spare, runs[r].from);
+    };
+    std::thread other(sortRuns, split, runs.size());
+    sortRuns(0, split);
+    other.join();
 }
 
 } // namespace
@@ -262,7 +313,7 @@ void sortLines(QStringList &lines)
     QString *given = lines.data();
     for (qsizetype i = 0; i < n; ++i)
         entries[size_t(i)] = {0, 0, reinterpret_cast<const char16_t *>(given[i].constData()), int(given[i].size()), int(i)};
-    sortFrom(entries.data(), entries.data() + n, spare.data(), 0);
+    sortAll(entries.data(), entries.data() + n, spare.data());
 
     // The lines go to their places through a second row kept like the
     // entries: read where they lie, written one after another.

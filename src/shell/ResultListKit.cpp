@@ -229,6 +229,13 @@ public:
     {
         return parent.isValid() ? 0 : int(m_lines.size());
     }
+    // The view asks for every row's index when it lays the list out: answered
+    // here without the two calls back into the model that the base class makes.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
+    {
+        return !parent.isValid() && column == 0 && row >= 0 && row < m_lines.size() ? createIndex(row, 0)
+                                                                                    : QModelIndex();
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || index.row() >= m_lines.size())
