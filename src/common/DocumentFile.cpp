@@ -3,6 +3,8 @@
 #include "common/CodePage.h"
 #include "common/FolderLinks.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,11 +14,11 @@
 
 namespace {
 
-// Large enough that a document of tens of megabytes costs few write calls
-// (writing into a new file in pieces of a quarter of this costs a third more
-// than in one call), small enough to stay in the processor's cache while it
-// fills.
-constexpr qsizetype BufferBytes = 1024 * 1024;
+constexpr qsizetype BufferBytes = DocumentFile::Block + DocumentFile::Spare;
+
+// The buffer of the document last written, kept for the next: a new one
+// would cost a page fault for every page of it at each export.
+thread_local std::unique_ptr<char[]> keptBuffer;
 
 // The document's name opened for writing and emptied, or -1. A link that
 // someone else planted under the name is taken away and the document made
@@ -53,24 +55,28 @@ int createDocument(const QString &path)
 
 DocumentFile::DocumentFile(const QString &path) : m_path(path)
 {
-    const int fd = createDocument(path);
-    if (fd < 0 || !m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    m_buffer = std::move(keptBuffer);
+    if (!m_buffer)
+        m_buffer.reset(new char[BufferBytes]);
+    m_capacity = BufferBytes;
+    m_fd = createDocument(path);
+    if (m_fd < 0) {
+        keptBuffer = std::move(m_buffer);
         throw DocumentError("cannot create " + path.toStdString());
     }
-    m_buffer.reset(new char[BufferBytes]);
-    m_capacity = BufferBytes;
 }
 
 DocumentFile::~DocumentFile()
 {
-    if (!m_file.isOpen())
-        return;
-    try {
-        writeOut();
-    } catch (const DocumentError &) {
+    if (m_fd >= 0) {
+        try {
+            writeOut();
+        } catch (const DocumentError &) {
+        }
+        ::close(m_fd);
     }
+    if (m_capacity == BufferBytes)
+        keptBuffer = std::move(m_buffer);
 }
 
 void DocumentFile::write(QStringView piece)
@@ -82,10 +88,11 @@ void DocumentFile::write(QStringView piece)
     // One byte per character at most; a long piece goes in parts, never
     // between the two halves of a surrogate pair.
     while (!piece.isEmpty()) {
-        qsizetype part = std::min(piece.size(), BufferBytes);
+        qsizetype part = std::min(piece.size(), Spare);
         if (part < piece.size() && piece[part - 1].isHighSurrogate())
             --part;
-        wrote(CodePage::encodeSingleByteInto(piece.first(part), room(part)));
+        const qsizetype size = CodePage::encodeSingleByteInto(piece.first(part), room(part));
+        wrote(size);
         piece = piece.sliced(part);
     }
 }
@@ -93,7 +100,7 @@ void DocumentFile::write(QStringView piece)
 void DocumentFile::writeBytes(QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
-        const qsizetype part = std::min(bytes.size(), BufferBytes);
+        const qsizetype part = std::min(bytes.size(), Spare);
         std::memcpy(room(part), bytes.data(), size_t(part));
         wrote(part);
         bytes = bytes.sliced(part);
@@ -102,31 +109,55 @@ void DocumentFile::writeBytes(QByteArrayView bytes)
 
 void DocumentFile::makeRoom(qsizetype size)
 {
-    writeOut();
-    if (size > m_capacity) {
-        m_buffer.reset(new char[size_t(size)]);
-        m_capacity = size;
-    }
+    // Only a piece longer than the spare room gets here (the buffer never
+    // holds a whole block between pieces): the buffer grows to take it.
+    std::unique_ptr<char[]> larger(new char[size_t(m_used + size)]);
+    std::memcpy(larger.get(), m_buffer.get(), size_t(m_used));
+    m_buffer = std::move(larger);
+    m_capacity = m_used + size;
+}
+
+void DocumentFile::writeBlocks()
+{
+    const qsizetype whole = m_used - m_used % Block;
+    const qsizetype rest = m_used - whole;
+    m_used = 0;
+    writeAll(m_buffer.get(), whole);
+    std::memmove(m_buffer.get(), m_buffer.get() + whole, size_t(rest));
+    m_used = rest;
 }
 
 void DocumentFile::writeOut()
+{
+    const qsizetype size = m_used;
+    m_used = 0;
+    writeAll(m_buffer.get(), size);
+}
+
+void DocumentFile::writeAll(const char *data, qsizetype size)
 {
     // After a failed write nothing more is written: whatever follows would
     // no longer continue what the file holds.
     if (m_failed)
         throw DocumentError("cannot write " + m_path.toStdString());
-    const qsizetype size = m_used;
-    m_used = 0;
-    if (size > 0 && (m_file.write(m_buffer.get(), size) != size || !m_file.flush())) {
-        m_failed = true;
-        throw DocumentError("cannot write " + m_path.toStdString());
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_failed = true;
+            throw DocumentError("cannot write " + m_path.toStdString());
+        }
+        data += written;
+        size -= written;
     }
 }
 
 void DocumentFile::close()
 {
     writeOut();
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
         throw DocumentError("cannot close " + m_path.toStdString());
 }

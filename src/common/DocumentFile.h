@@ -8,7 +8,6 @@
 // line breaks of its own.
 
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -44,16 +43,34 @@ public:
             makeRoom(size);
         return m_buffer.get() + m_used;
     }
-    void wrote(qsizetype size) { m_used += size; }
+    void wrote(qsizetype size)
+    {
+        m_used += size;
+        if (m_used >= Block)
+            writeBlocks();
+    }
     // Writes out what is gathered and closes; throws DocumentError when either fails.
     void close();
 
+    // What is written at once: large enough that a document of tens of
+    // megabytes costs few write calls, small enough to stay in the
+    // processor's cache while it fills. The file is written a whole number
+    // of these at a time, so that each call begins where a block of the
+    // file does, which the system keeps in fewer and larger pieces than
+    // writes that begin anywhere.
+    static constexpr qsizetype Block = 1024 * 1024;
+    // Room beyond a block for the piece that fills it; a longer piece makes
+    // the buffer larger.
+    static constexpr qsizetype Spare = 64 * 1024;
+
 private:
     void makeRoom(qsizetype size);
+    void writeBlocks();
     void writeOut();
+    void writeAll(const char *data, qsizetype size);
 
     QString m_path;
-    QFile m_file;
+    int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_capacity = 0;
     qsizetype m_used = 0;
