@@ -95,24 +95,79 @@ char *encodedEscaped(QStringView text, char *out)
     }
 }
 
+#if defined(__SSE2__)
+// Whether the characters packed into `bytes` (from the lanes in `lanes`)
+// are all ASCII and none of them markup.
+inline bool plain(__m128i lanes, __m128i bytes)
+{
+    const __m128i high = _mm_and_si128(lanes, _mm_set1_epi16(short(0xFF80)));
+    const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')),
+                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(high, markup), _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Sixteen characters, or eight, put into `out` as their bytes when they are
+// all plain; otherwise nothing is written.
+inline bool plainSixteen(const char16_t *s, char *out)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 8));
+    const __m128i bytes = _mm_packus_epi16(a, b);
+    if (!plain(_mm_or_si128(a, b), bytes))
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+    return true;
+}
+
+inline bool plainEight(const char16_t *s, char *out)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i bytes = _mm_packus_epi16(a, a);
+    if (!plain(a, bytes))
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
+    return true;
+}
+#endif
+
+// How many characters from the start of a text of at least eight are
+// plain, put into `out` in blocks: `n` when all are, else where the block
+// with the first other character begins.
+qsizetype plainBlocks(const char16_t *s, qsizetype n, char *out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        if (!plainSixteen(s + i, out + i))
+            return i;
+    }
+    if (i + 8 <= n) {
+        if (!plainEight(s + i, out + i))
+            return i;
+        i += 8;
+    }
+    // The last few: the eight characters that end the text, some of them
+    // written already, so that no character goes one at a time.
+    if (i < n && plainEight(s + n - 8, out + n - 8))
+        i = n;
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(n);
+    Q_UNUSED(out);
+#endif
+    return i;
+}
+
 // A cell's text as encodedEscaped() makes it. Most cells are plain ASCII
 // without markup: those characters are their own bytes in every single-byte
-// page and go straight through, eight at a time; the first other character
+// page and go straight through, sixteen at a time; the first other character
 // hands the rest to encodedEscaped().
-char *encodedCell(QStringView text, char *out)
+inline char *encodedCell(QStringView text, char *out)
 {
     const char16_t *s = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
-        if (_mm_movemask_epi8(_mm_andnot_si128(markupIn(v), ascii)) != 0xFFFF)
-            break;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
-    }
-#endif
+    qsizetype i = n >= 8 ? plainBlocks(s, n, out) : 0;
     for (; i < n; ++i) {
         const char16_t c = s[i];
         if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>')
@@ -123,7 +178,7 @@ char *encodedCell(QStringView text, char *out)
 }
 
 // Blanks and control characters off both ends, as TrimText.
-QStringView trimmed(QStringView text)
+inline QStringView trimmed(QStringView text)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 32)

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -262,6 +263,87 @@ private slots:
         QVERIFY(written.size() > 0);
         QVERIFY(written.size() < whole.size());
         QCOMPARE(written, whole.left(written.size()));
+    }
+
+    // Each character that is not its own byte, at every place in texts of
+    // every length up to a few blocks of characters, is written as it
+    // should be, and the plain characters around it stay as they are.
+    void cellCharactersAtEveryPlace_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("&") << QStringLiteral("&") << QByteArray("&amp;");
+        QTest::newRow("<") << QStringLiteral("<") << QByteArray("&lt;");
+        QTest::newRow(">") << QStringLiteral(">") << QByteArray("&gt;");
+        QTest::newRow("accented") << QStringLiteral("à") << QByteArray("\xE0");
+        QTest::newRow("euro") << QStringLiteral("€") << QByteArray("\x80");
+        QTest::newRow("not in the page") << QStringLiteral("Ω") << QByteArray("?");
+        QTest::newRow("pair") << QString::fromUtf16(u"\U0001F600") << QByteArray("?");
+        QTest::newRow("nbsp") << QString(QChar(0xA0)) << QByteArray("\xA0");
+        QTest::newRow("C1") << QString(QChar(0x81)) << QByteArray("\x81");
+        QTest::newRow("last latin") << QString(QChar(0xFF)) << QByteArray("\xFF");
+        QTest::newRow("first beyond") << QString(QChar(0x100)) << QByteArray("?");
+    }
+    void cellCharactersAtEveryPlace()
+    {
+        QFETCH(QString, character);
+        QFETCH(QByteArray, bytes);
+        ScopedCodePage codePage(1252);
+        QList<QStringList> rows;
+        QList<QByteArray> expected;
+        for (int length = 1; length <= 40; ++length) {
+            for (int at = 0; at < length; ++at) {
+                rows.append({QString(at, QLatin1Char('x')) + character + QString(length - at - 1, QLatin1Char('y')),
+                             QStringLiteral("z")});
+                expected.append(QByteArray(at, 'x') + bytes + QByteArray(length - at - 1, 'y'));
+            }
+        }
+        writeSpreadsheet(path("caratteri.xls"), rows);
+        const QByteArray xls = readFile(path("caratteri.xls"));
+        const QByteArray open = "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+        qsizetype from = xls.indexOf("</tr>") + 5;
+        for (const QByteArray &cell : expected) {
+            QCOMPARE(xls.mid(from, open.size()), open);
+            from += open.size();
+            const qsizetype end = xls.indexOf("</td>", from);
+            QCOMPARE(xls.mid(from, end - from), cell);
+            from = xls.indexOf("</tr>", end) + 5;
+        }
+    }
+
+    // A document of several buffers' worth, in pieces of every size (one
+    // longer than a buffer, many that straddle the end of one), holds every
+    // piece once, in order, and nothing else.
+    void longDocumentKeepsEveryPiece()
+    {
+        ScopedCodePage codePage(1252);
+        QByteArray expected;
+        {
+            DocumentFile file(path("lungo.xls"));
+            for (int i = 0; expected.size() < 6 * 1024 * 1024; ++i) {
+                const qsizetype size = i == 39 || i == 40 || i == 41 ? 1024 * 1024 + 7 * i : (i * 7919) % 90001;
+                QByteArray piece = QByteArray::number(i) + ':';
+                for (qsizetype k = 0; k < size; ++k)
+                    piece += char('a' + (k * 7 + i) % 26);
+                if (i % 3 == 0) {
+                    file.write(QString::fromLatin1(piece) + QStringLiteral("è"));
+                    expected += piece + "\xE8";
+                } else if (i % 3 == 1) {
+                    file.writeBytes(piece);
+                    expected += piece;
+                } else {
+                    std::memcpy(file.room(piece.size()), piece.constData(), size_t(piece.size()));
+                    file.wrote(piece.size());
+                    expected += piece;
+                }
+            }
+            file.close();
+        }
+        const QByteArray written = readFile(path("lungo.xls"));
+        QCOMPARE(written.size(), expected.size());
+        const qsizetype firstDifference = std::mismatch(written.cbegin(), written.cend(), expected.cbegin()).first
+                                          - written.cbegin();
+        QCOMPARE(firstDifference, written.size());
     }
 
     // An existing document is emptied first, not written over in place.
