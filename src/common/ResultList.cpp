@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -253,8 +254,9 @@ void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype fro
 }
 
 // From this many lines on, the runs the first characters leave are sorted
-// by two threads: the runs never overlap, in the entries or in the spare.
-constexpr qsizetype TwoThreadsFrom = 16384;
+// by up to four threads: the runs never overlap, in the entries or in the
+// spare.
+constexpr qsizetype ThreadsFrom = 16384;
 
 struct Run
 {
@@ -266,7 +268,7 @@ struct Run
 
 void sortAll(SortEntry *first, SortEntry *last, SortEntry *spare)
 {
-    if (last - first < TwoThreadsFrom || std::thread::hardware_concurrency() < 2) {
+    if (last - first < ThreadsFrom || std::thread::hardware_concurrency() < 2) {
         sortFrom(first, last, spare, 0);
         return;
     }
@@ -274,20 +276,32 @@ void sortAll(SortEntry *first, SortEntry *last, SortEntry *spare)
     splitFrom(first, last, spare, 0, [&runs](SortEntry *f, SortEntry *l, SortEntry *s, qsizetype from) {
         runs.push_back({f, l, s, from});
     });
-    // The other thread takes the last runs, about half of the lines.
+    // Each thread takes about as many lines, in whole runs.
+    const int threads = std::min(4, int(std::thread::hardware_concurrency()));
+    std::vector<size_t> bounds{0};
     qsizetype taken = 0;
-    size_t split = runs.size();
-    while (split > 0 && 2 * (taken + (runs[split - 1].last - runs[split - 1].first)) <= last - first) {
-        --split;
-        taken += runs[split].last - runs[split].first;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        taken += runs[r].last - runs[r].first;
+        if (taken * threads >= (last - first) * qsizetype(bounds.size()) && int(bounds.size()) < threads)
+            bounds.push_back(r + 1);
     }
+    bounds.push_back(runs.size());
     const auto sortRuns = [&runs](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r)
             sortFrom(runs[r].first, runs[r].last, runs[r].spare, runs[r].from);
     };
-    std::thread other(sortRuns, split, runs.size());
-    sortRuns(0, split);
-    other.join();
+    std::vector<std::thread> others;
+    for (size_t b = 1; b + 1 < bounds.size(); ++b) {
+        try {
+            others.emplace_back(sortRuns, bounds[b], bounds[b + 1]);
+        } catch (const std::system_error &) {
+            // No thread to be had: this one sorts those runs as well.
+            sortRuns(bounds[b], bounds[b + 1]);
+        }
+    }
+    sortRuns(bounds[0], bounds[1]);
+    for (std::thread &t : others)
+        t.join();
 }
 
 } // namespace
