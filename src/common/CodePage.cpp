@@ -511,3 +511,5 @@ const char16_t *CodePage::characterTable()
 }
 
 bool CodePage::isSingleByte() { return !isMultiByte(current()); }
+
+bool CodePage::keepsLatin1() { return current() == 1252; }

@@ -39,4 +39,8 @@ public:
     // One byte per character in the current page: a text's characters and
     // bytes then correspond one to one.
     static bool isSingleByte();
+    // Whether U+00A0 to U+00FF are written as the byte of the same value, as
+    // in Windows-1252 (as ASCII is in every page): most Western text then
+    // goes into a document unchanged.
+    static bool keepsLatin1();
 };

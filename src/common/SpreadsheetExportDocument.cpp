@@ -95,84 +95,99 @@ char *encodedEscaped(QStringView text, char *out)
     }
 }
 
+// Characters that are their own byte and not markup: ASCII in every
+// single-byte page, and with `latin1` (see CodePage::keepsLatin1) also U+00A0
+// to U+00FF.
+struct PlainCharacters
+{
+    bool latin1;
+
+    bool has(char16_t c) const
+    {
+        if (c < 0x80)
+            return c != u'&' && c != u'<' && c != u'>';
+        return latin1 && c >= 0xA0 && c <= 0xFF;
+    }
+
 #if defined(__SSE2__)
-// Whether the characters packed into `bytes` (from the lanes in `lanes`)
-// are all ASCII and none of them markup.
-inline bool plain(__m128i lanes, __m128i bytes)
-{
-    const __m128i high = _mm_and_si128(lanes, _mm_set1_epi16(short(0xFF80)));
-    const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')),
-                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
-                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(high, markup), _mm_setzero_si128())) == 0xFFFF;
-}
+    // Whether the characters in `lanes`, packed into `bytes`, are all plain.
+    bool hasAll(__m128i lanes, __m128i bytes) const
+    {
+        // Above the page's plain range, or (packed) from 0x80 to 0x9F.
+        const __m128i high = _mm_and_si128(lanes, _mm_set1_epi16(short(latin1 ? 0xFF00 : 0xFF80)));
+        const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
+        const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')),
+                                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+        const __m128i other = _mm_or_si128(_mm_or_si128(high, c1), markup);
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(other, _mm_setzero_si128())) == 0xFFFF;
+    }
 
-// Sixteen characters, or eight, put into `out` as their bytes when they are
-// all plain; otherwise nothing is written.
-inline bool plainSixteen(const char16_t *s, char *out)
-{
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 8));
-    const __m128i bytes = _mm_packus_epi16(a, b);
-    if (!plain(_mm_or_si128(a, b), bytes))
-        return false;
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
-    return true;
-}
+    // Sixteen characters, or eight, put into `out` as their bytes when they
+    // are all plain; otherwise nothing is written.
+    bool sixteen(const char16_t *s, char *out) const
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 8));
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        if (!hasAll(_mm_or_si128(a, b), bytes))
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+        return true;
+    }
 
-inline bool plainEight(const char16_t *s, char *out)
-{
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-    const __m128i bytes = _mm_packus_epi16(a, a);
-    if (!plain(a, bytes))
-        return false;
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
-    return true;
-}
+    bool eight(const char16_t *s, char *out) const
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        const __m128i bytes = _mm_packus_epi16(a, a);
+        if (!hasAll(a, bytes))
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
+        return true;
+    }
 #endif
 
-// How many characters from the start of a text of at least eight are
-// plain, put into `out` in blocks: `n` when all are, else where the block
-// with the first other character begins.
-qsizetype plainBlocks(const char16_t *s, qsizetype n, char *out)
-{
-    qsizetype i = 0;
+    // How many characters from the start of a text of at least eight are
+    // plain, put into `out` in blocks: `n` when all are, else where the
+    // block with the first other character begins.
+    qsizetype blocks(const char16_t *s, qsizetype n, char *out) const
+    {
+        qsizetype i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16) {
-        if (!plainSixteen(s + i, out + i))
-            return i;
-    }
-    if (i + 8 <= n) {
-        if (!plainEight(s + i, out + i))
-            return i;
-        i += 8;
-    }
-    // The last few: the eight characters that end the text, some of them
-    // written already, so that no character goes one at a time.
-    if (i < n && plainEight(s + n - 8, out + n - 8))
-        i = n;
+        for (; i + 16 <= n; i += 16) {
+            if (!sixteen(s + i, out + i))
+                return i;
+        }
+        if (i + 8 <= n) {
+            if (!eight(s + i, out + i))
+                return i;
+            i += 8;
+        }
+        // The last few: the eight characters that end the text, some of
+        // them written already, so that no character goes one at a time.
+        if (i < n && eight(s + n - 8, out + n - 8))
+            i = n;
 #else
-    Q_UNUSED(s);
-    Q_UNUSED(n);
-    Q_UNUSED(out);
+        Q_UNUSED(s);
+        Q_UNUSED(n);
+        Q_UNUSED(out);
 #endif
-    return i;
-}
+        return i;
+    }
+};
 
-// A cell's text as encodedEscaped() makes it. Most cells are plain ASCII
-// without markup: those characters are their own bytes in every single-byte
-// page and go straight through, sixteen at a time; the first other character
-// hands the rest to encodedEscaped().
-inline char *encodedCell(QStringView text, char *out)
+// A cell's text as encodedEscaped() makes it. Most cells are plain: their
+// characters go straight through, sixteen at a time; the first other
+// character hands the rest to encodedEscaped().
+inline char *encodedCell(QStringView text, PlainCharacters plain, char *out)
 {
     const char16_t *s = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = n >= 8 ? plainBlocks(s, n, out) : 0;
+    qsizetype i = n >= 8 ? plain.blocks(s, n, out) : 0;
     for (; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>')
+        if (!plain.has(s[i]))
             return encodedEscaped(text.sliced(i), out + i);
-        out[i] = char(c);
+        out[i] = char(s[i]);
     }
     return out + n;
 }
@@ -340,6 +355,7 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
     std::memcpy(cellStart + OpenSize, TextCell, TextCellSize);
     cellStart[StartSize - 1] = '>';
     const bool singleByte = CodePage::isSingleByte();
+    const PlainCharacters plain{CodePage::keepsLatin1()};
     const int columnCount = int(columns.size());
     RowFeed feed(cell, rowCount, columnCount);
     for (int row = 0; row < rowCount; ++row) {
@@ -364,7 +380,7 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
         char *out = start + RowOpenSize;
         for (int column = 0; column < columnCount; ++column) {
             std::memcpy(out, cellStart, StartSize);
-            out = encodedCell(trimmed(current[column]), out + StartSize);
+            out = encodedCell(trimmed(current[column]), plain, out + StartSize);
             std::memcpy(out, CellEnd, EndSize);
             out += EndSize;
         }

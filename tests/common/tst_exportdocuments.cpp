@@ -270,25 +270,31 @@ private slots:
     // should be, and the plain characters around it stay as they are.
     void cellCharactersAtEveryPlace_data()
     {
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("character");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("&") << QStringLiteral("&") << QByteArray("&amp;");
-        QTest::newRow("<") << QStringLiteral("<") << QByteArray("&lt;");
-        QTest::newRow(">") << QStringLiteral(">") << QByteArray("&gt;");
-        QTest::newRow("accented") << QStringLiteral("à") << QByteArray("\xE0");
-        QTest::newRow("euro") << QStringLiteral("€") << QByteArray("\x80");
-        QTest::newRow("not in the page") << QStringLiteral("Ω") << QByteArray("?");
-        QTest::newRow("pair") << QString::fromUtf16(u"\U0001F600") << QByteArray("?");
-        QTest::newRow("nbsp") << QString(QChar(0xA0)) << QByteArray("\xA0");
-        QTest::newRow("C1") << QString(QChar(0x81)) << QByteArray("\x81");
-        QTest::newRow("last latin") << QString(QChar(0xFF)) << QByteArray("\xFF");
-        QTest::newRow("first beyond") << QString(QChar(0x100)) << QByteArray("?");
+        QTest::newRow("&") << 1252 << QStringLiteral("&") << QByteArray("&amp;");
+        QTest::newRow("<") << 1252 << QStringLiteral("<") << QByteArray("&lt;");
+        QTest::newRow(">") << 1252 << QStringLiteral(">") << QByteArray("&gt;");
+        QTest::newRow("accented") << 1252 << QStringLiteral("à") << QByteArray("\xE0");
+        QTest::newRow("euro") << 1252 << QStringLiteral("€") << QByteArray("\x80");
+        QTest::newRow("not in the page") << 1252 << QStringLiteral("Ω") << QByteArray("?");
+        QTest::newRow("pair") << 1252 << QString::fromUtf16(u"\U0001F600") << QByteArray("?");
+        QTest::newRow("nbsp") << 1252 << QString(QChar(0xA0)) << QByteArray("\xA0");
+        QTest::newRow("C1 of a free byte") << 1252 << QString(QChar(0x81)) << QByteArray("\x81");
+        QTest::newRow("C1 of a used byte") << 1252 << QString(QChar(0x80)) << QByteArray("?");
+        QTest::newRow("last latin") << 1252 << QString(QChar(0xFF)) << QByteArray("\xFF");
+        QTest::newRow("first beyond") << 1252 << QString(QChar(0x100)) << QByteArray("?");
+        QTest::newRow("1251 accented") << 1251 << QStringLiteral("à") << QByteArray("?");
+        QTest::newRow("1251 cyrillic") << 1251 << QStringLiteral("Ж") << QByteArray("\xC6");
+        QTest::newRow("1251 <") << 1251 << QStringLiteral("<") << QByteArray("&lt;");
     }
     void cellCharactersAtEveryPlace()
     {
+        QFETCH(int, page);
         QFETCH(QString, character);
         QFETCH(QByteArray, bytes);
-        ScopedCodePage codePage(1252);
+        ScopedCodePage codePage(page);
         QList<QStringList> rows;
         QList<QByteArray> expected;
         for (int length = 1; length <= 40; ++length) {
