@@ -24,7 +24,7 @@ QWidget *addPanel(QWidget *window, const QString &name)
 {
     QWidget *panel = kit::addContainer(window, PanelSize, true, ClientSize);
     panel->setObjectName(name);
-    panel->setAttribute(Qt::WA_StyledBackground, true);
+    kit::setRoundedPanel(panel, QColor(0xF4, 0xF6, 0xF8), QColor(0x9D, 0xB3, 0xCC), 6);
     return panel;
 }
 
@@ -40,8 +40,6 @@ ResultListWindow::ResultListWindow(QWidget *owner, const Setup &setup)
     kit::setupWindow(this, setup.caption, kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, Qt::black, Qt::white);
 
-    setStyleSheet(QStringLiteral("QWidget#panContainer, QWidget#panAvvio { background: #F4F6F8; "
-                                 "border: 1px solid #9DB3CC; border-radius: 6px; }"));
     m_listPanel = addPanel(this, QStringLiteral("panContainer"));
     panContainer = m_listPanel;
     const kit::ResultListPanel p = kit::buildResultListPanel(m_listPanel, setup.banner, setup.search);

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
@@ -108,6 +110,25 @@ void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom)
     palette.setBrush(QPalette::Window, gradient);
     w->setPalette(palette);
     w->setAutoFillBackground(true);
+}
+
+void setRoundedPanel(QWidget *panel, const QColor &fill, const QColor &border, int radius)
+{
+    // The controls on the panel take their outlines and shades from the
+    // application's window colour, not from the window's gradient.
+    QPalette palette = panel->palette();
+    palette.setBrush(QPalette::Window, QGuiApplication::palette().window());
+    panel->setPalette(palette);
+    watch(panel, [panel, fill, border, radius](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(panel);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(border);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(QRectF(panel->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        }
+        return false;
+    });
 }
 
 bool closedWhileHidden(const QWidget *window) { return !window->isVisible(); }

@@ -32,6 +32,12 @@ QWidget *addContainer(QWidget *window, const QSize &size, bool centred = true,
 
 // Background: a vertical gradient for windows and panels.
 void setGradientBackground(QWidget *w, const QColor &top, const QColor &bottom);
+// A panel filled with `fill` inside a one-pixel `border` with corners
+// rounded by `radius`, the window's background showing past the corners.
+// Drawn by the panel itself: a style sheet would put every control of the
+// window under the style-sheet style, whose extra drawing shows most in the
+// first paint of a list box with thousands of lines.
+void setRoundedPanel(QWidget *panel, const QColor &fill, const QColor &border, int radius);
 
 // A close event reaches a hidden window too (the window system may deliver one
 // to a window it no longer shows). Such a close is no user closing the window:
