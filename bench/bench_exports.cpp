@@ -10,7 +10,7 @@
 #include "common/ExportScans.h"
 #include "common/SpreadsheetExportDocument.h"
 
-#include <functional>
+#include <vector>
 
 namespace {
 
@@ -79,21 +79,23 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
         QFile::remove(document);
         const int count = int(rows.rows.front().size()) - 1;
         const QList<SpreadsheetColumn> header = columns(count);
+        const auto cell = [&](int row, int column) -> const QString & { return rows.rows[row][column + 1]; };
         const bench::Clock::time_point t2 = bench::Clock::now();
-        WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()),
-                                       [&](int row, int column) -> const QString & { return rows.rows[row][column + 1]; });
+        WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()), cell);
         const bench::Clock::time_point t3 = bench::Clock::now();
         state.SetIterationTime(bench::seconds(t3 - t2));
 
-        // What only visiting the grid's cells costs, as the document does.
+        // What only visiting the grid's cells costs, handed over as the
+        // document is handed them, a row at a time, each string read.
         const bench::Clock::time_point g0 = bench::Clock::now();
         qsizetype chars = 0;
-        const std::function<QStringView(int, int)> visit = [&](int row, int column) -> QStringView {
-            return rows.rows[row][column + 1];
-        };
-        for (int row = 0; row < int(rows.rows.size()); ++row)
-            for (int column = 0; column < count; ++column)
-                chars += visit(row, column).size();
+        const SpreadsheetCells cells(cell);
+        std::vector<const QString *> places(static_cast<size_t>(count));
+        for (int row = 0; row < int(rows.rows.size()); ++row) {
+            cells.row(row, count, places.data());
+            for (const QString *text : places)
+                chars += text->size();
+        }
         benchmark::DoNotOptimize(chars);
         grid.push_back(bench::seconds(bench::Clock::now() - g0));
 
