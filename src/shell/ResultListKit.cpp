@@ -21,8 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -174,6 +180,68 @@ public:
     }
 };
 
+// The style of a list box's scroll bars: the application's, each look of a
+// bar drawn once into a picture and kept. Qt shares a fill that spans many
+// pixel rows out to its thread pool, and the style draws a tall bar's groove,
+// edges and handle with such fills: handing them over and waiting cost more
+// than anything else in the first paint of a list.
+class KeptScrollBarStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    static QStyle *instance()
+    {
+        static QPointer<KeptScrollBarStyle> style;
+        if (!style) {
+            style = new KeptScrollBarStyle(QStyleFactory::create(QApplication::style()->name()));
+            style->setParent(qApp);
+        }
+        return style;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar || !painter->device()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatio();
+        // Everything the drawing depends on.
+        const QString key = QStringLiteral("kit-scrollbar %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14 %15")
+                                .arg(bar->rect.width())
+                                .arg(bar->rect.height())
+                                .arg(ratio)
+                                .arg(int(bar->state))
+                                .arg(int(bar->subControls))
+                                .arg(int(bar->activeSubControls))
+                                .arg(int(bar->orientation))
+                                .arg(bar->minimum)
+                                .arg(bar->maximum)
+                                .arg(bar->sliderPosition)
+                                .arg(bar->pageStep)
+                                .arg(int(bar->upsideDown))
+                                .arg(int(bar->direction))
+                                .arg(bar->palette.cacheKey())
+                                .arg(bar->sliderValue);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(bar->rect.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter drawn(&picture);
+            QStyleOptionSlider at = *bar;
+            at.rect.moveTopLeft(QPoint(0, 0));
+            QProxyStyle::drawComplexControl(control, &at, &drawn, widget);
+            drawn.end();
+            QPixmapCache::insert(key, picture);
+        }
+        painter->drawPixmap(bar->rect.topLeft(), picture);
+    }
+};
+
 QLabel *textLine(QWidget *panel, const char *name, const QString &text, const QRect &geometry,
                  const QColor &colour = QColor())
 {
@@ -296,6 +364,8 @@ ResultListBox *addResultList(QWidget *parent, const QRect &geometry)
     list->setUniformItemSizes(true);
     list->setItemDelegate(new WideItemDelegate(list));
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->horizontalScrollBar()->setStyle(KeptScrollBarStyle::instance());
+    list->verticalScrollBar()->setStyle(KeptScrollBarStyle::instance());
     // An arrow of the horizontal bar moves the lines a few characters; left
     // to the view, it would move them by a whole item's width. Set here, the
     // view leaves it alone when it lays the items out again.

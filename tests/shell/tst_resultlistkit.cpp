@@ -95,6 +95,34 @@ private slots:
         }
     }
 
+    // The list's scroll bars, whose looks are kept once drawn, look exactly
+    // as the application's style draws them, wherever they stand, one look
+    // after another.
+    void scrollBarsDrawnAsTheStyleDraws()
+    {
+        QWidget window;
+        window.resize(900, 400);
+        kit::ResultListBox *list = kit::addResultList(&window, QRect(0, 0, 801, 273));
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << QStringLiteral("Rossi Mario %1 ").arg(i) + QString(150, QLatin1Char('x'));
+        kit::fillResultList(list, lines);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QScrollBar *bar : {list->verticalScrollBar(), list->horizontalScrollBar()}) {
+            QVERIFY(bar->maximum() > 0);
+            QStyle *kept = bar->style();
+            for (const int value : {0, bar->maximum() / 3, bar->maximum(), 1, 0}) {
+                bar->setValue(value);
+                const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                bar->setStyle(QApplication::style());
+                const QImage drawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                bar->setStyle(kept);
+                QVERIFY2(shown == drawn, qPrintable(QStringLiteral("%1 at %2").arg(bar->orientation()).arg(value)));
+            }
+        }
+    }
+
     // The user's ways through the list: typing a line's first letters goes
     // to it, the arrows move along, a click chooses one line only.
     void userPicksLines()
