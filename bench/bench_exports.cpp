@@ -3,7 +3,9 @@
 // opens; the export itself writes the grid as the document. That write is
 // measured beside its floor, writing the same bytes in one call into a new
 // file; both write into a file that did not exist before, so that neither
-// pays for emptying the other's. The reading of the grid rows is timed too.
+// pays for emptying the other's. The reading of the grid rows is timed too,
+// and the export made again over the previous one (again_ms), as it is from
+// the second time on.
 
 #include "BenchArchives.h"
 
@@ -70,7 +72,7 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
     const QString document = exports().dir.filePath(QStringLiteral("Export.xls"));
     const QString floorFile = exports().dir.filePath(QStringLiteral("OneGo.xls"));
     const QByteArray floorNative = QFile::encodeName(floorFile);
-    std::vector<double> writes, reads, floors, ratios, wholeRatios, grid;
+    std::vector<double> writes, reads, floors, ratios, wholeRatios, grid, again;
     qint64 bytes = 0;
     for (auto _ : state) {
         const bench::Clock::time_point t0 = bench::Clock::now();
@@ -84,6 +86,11 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
         WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()), cell);
         const bench::Clock::time_point t3 = bench::Clock::now();
         state.SetIterationTime(bench::seconds(t3 - t2));
+        // The same export made again over the one just written, as an
+        // office does it: reported beside, against the same floor.
+        const bench::Clock::time_point a0 = bench::Clock::now();
+        WriteSpreadsheetExportDocument(document, sheet, header, int(rows.rows.size()), cell);
+        again.push_back(bench::seconds(bench::Clock::now() - a0));
 
         // What only visiting the grid's cells costs, handed over as the
         // document is handed them, a row at a time, each string read.
@@ -113,6 +120,8 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
         wholeRatios.push_back((writes.back() + reads.back()) / floor);
     }
     state.counters["write_ms"] = bench::median(writes) * 1e3;
+    state.counters["again_ms"] = bench::median(again) * 1e3;
+    state.counters["again_ratio"] = bench::median(again) / bench::median(floors);
     state.counters["one_go_ms"] = bench::median(floors) * 1e3;
     state.counters["ratio"] = bench::median(ratios);
     state.counters["cells_only_ms"] = bench::median(grid) * 1e3;
