@@ -80,9 +80,12 @@ bool inColumns(const QString &text, const QFont &font, QPaintDevice *device, qre
     return oneColumn(QChar(0x2026));
 }
 
-// One run of text on one line, as the style's item text sets it.
+// One run of text on one line, as the style's item text sets it. The glyphs
+// are kept for drawing: a layout lets them go when laid out, and drawing it
+// then shapes the text again, which is most of what painting a line costs.
 QTextLine layOut(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &box)
 {
+    layout.setCacheEnabled(true);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(opt.direction);
