@@ -146,10 +146,16 @@ void sortByChunk(SortEntry *first, SortEntry *last, SortEntry *spare)
 {
     const size_t n = size_t(last - first);
     quint64 highDiffers = 0, lowDiffers = 0;
+    // Lines of one group often come in order already, as the archive gives
+    // them (codes handed out in turn): then there is nothing to move.
+    bool ordered = true;
     for (const SortEntry *e = first + 1; e != last; ++e) {
         highDiffers |= e->high ^ first->high;
         lowDiffers |= e->low ^ first->low;
+        ordered = ordered && (e[-1].high < e->high || (e[-1].high == e->high && e[-1].low <= e->low));
     }
+    if (ordered)
+        return;
     int bytes[16];
     int passes = 0;
     for (int b = 0; b < 16; ++b) {

@@ -74,12 +74,13 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("minParts");
         QTest::addColumn<int>("maxParts");
+        QTest::addColumn<bool>("numbered");
         QTest::newRow("short pieces") << QString() << QStringList{QStringLiteral("Rossi"), QStringLiteral("ROSSI"),
                                                      QStringLiteral("rossi "), QStringLiteral("Ross"),
                                                      QStringLiteral("è"), QStringLiteral("_"), QStringLiteral("a"),
                                                      QStringLiteral("  Tel. "), QString(QChar(u'\0')),
                                                      QStringLiteral("1"), QString()}
-                                      << 3000 << 0 << 6;
+                                      << 3000 << 0 << 6 << false;
         // Thousands of lines alike for dozens of characters, told apart by
         // one letter, by a word, by one bit ("A", "Á"), by characters beyond
         // the first 256 or beyond the basic plane, or only by where they end.
@@ -90,13 +91,19 @@ private slots:
                            QStringLiteral("\u0100"), QStringLiteral("\u20AC "), QStringLiteral("\U0001F600"),
                            QStringLiteral("\uFFFF"), QString(QChar(u'\0')), QStringLiteral("  Mans. Istruttore"),
                            QStringLiteral("12345678"), QStringLiteral("1234567")}
-            << 20000 << 0 << 9;
+            << 20000 << 0 << 9 << false;
         // After a common beginning, characters one bit apart in their low
         // byte ("A", "Á") or in their high byte ("A", "Ł").
         QTest::newRow("one bit apart")
             << QStringLiteral("Rossi Mario  C.F. ")
             << QStringList{QStringLiteral("A        "), QStringLiteral("\u00C1        "), QStringLiteral("\u0141        ")}
-            << 500 << 1 << 4;
+            << 500 << 1 << 4 << false;
+        // Groups of lines alike but for a code that rises as they come, each
+        // code given three times with a letter after it in any order.
+        QTest::newRow("codes in order")
+            << QString() << QStringList{QStringLiteral("Rossi Mario"), QStringLiteral("ROSSI MARIO"),
+                                        QStringLiteral("Bianchi Anna"), QStringLiteral("Verdi")}
+            << 5000 << 1 << 1 << true;
     }
     void orderOfManyLines()
     {
@@ -105,6 +112,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, minParts);
         QFETCH(int, maxParts);
+        QFETCH(bool, numbered);
         QRandomGenerator random(11);
         QStringList lines;
         for (int i = 0; i < count; ++i) {
@@ -112,6 +120,11 @@ private slots:
             const int parts = random.bounded(minParts, maxParts + 1);
             for (int p = 0; p < parts; ++p)
                 line += pieces[random.bounded(int(pieces.size()))];
+            if (numbered) {
+                line += QStringLiteral("  Cod. PRJ-2024-%1%2  Tel.")
+                            .arg(i / 3, 5, 10, QLatin1Char('0'))
+                            .arg(QStringLiteral("bAaC").at(random.bounded(4)));
+            }
             lines.append(line);
         }
         const QString given = lines.join(QLatin1Char('\n'));
