@@ -363,8 +363,11 @@ ResultListBox *addResultList(QWidget *parent, const QRect &geometry)
     auto *list = named(new ResultListBox(parent), QStringLiteral("lstRecords"));
     list->setGeometry(geometry);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Every line has the one font, so the view need not measure each.
+    // Every line has the one font, so the view need not measure each. The
+    // view has it too: a line's font is then the view's own, already matched
+    // to a face, not a copy looked up again for each line painted.
     list->setUniformItemSizes(true);
+    list->setFont(ResultListItem::look().font);
     list->setItemDelegate(new WideItemDelegate(list));
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->horizontalScrollBar()->setStyle(KeptScrollBarStyle::instance());
