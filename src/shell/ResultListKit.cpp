@@ -212,23 +212,17 @@ public:
             return;
         }
         const qreal ratio = painter->device()->devicePixelRatio();
-        // Everything the drawing depends on.
-        const QString key = QStringLiteral("kit-scrollbar %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14 %15")
-                                .arg(bar->rect.width())
-                                .arg(bar->rect.height())
-                                .arg(ratio)
-                                .arg(int(bar->state))
-                                .arg(int(bar->subControls))
-                                .arg(int(bar->activeSubControls))
-                                .arg(int(bar->orientation))
-                                .arg(bar->minimum)
-                                .arg(bar->maximum)
-                                .arg(bar->sliderPosition)
-                                .arg(bar->pageStep)
-                                .arg(int(bar->upsideDown))
-                                .arg(int(bar->direction))
-                                .arg(bar->palette.cacheKey())
-                                .arg(bar->sliderValue);
+        // Everything the drawing depends on, written one number after
+        // another: a chain of arg() calls went over the whole key each time.
+        QString key = QStringLiteral("kit-scrollbar ") + QString::number(ratio, 'g', 17);
+        for (const qint64 v : {qint64(bar->rect.width()), qint64(bar->rect.height()), qint64(bar->state),
+                               qint64(bar->subControls), qint64(bar->activeSubControls), qint64(bar->orientation),
+                               qint64(bar->minimum), qint64(bar->maximum), qint64(bar->sliderPosition),
+                               qint64(bar->pageStep), qint64(bar->upsideDown), qint64(bar->direction),
+                               bar->palette.cacheKey(), qint64(bar->sliderValue)}) {
+            key += QLatin1Char(' ');
+            key += QString::number(v);
+        }
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
             picture = QPixmap(bar->rect.size() * ratio);
