@@ -165,7 +165,10 @@ void sortByChunk(SortEntry *first, SortEntry *last, SortEntry *spare)
     int log2n = 0;
     while ((size_t(1) << log2n) < n)
         ++log2n;
-    if (n < 64 || size_t(passes) * (n + 256) > n * size_t(log2n)) {
+    // A counting pass reads and writes each line once, in order; a comparison
+    // sort goes about log2(n) times over each, often guessing its branch
+    // wrong: one comparison step is weighed as two of a pass.
+    if (n < 64 || size_t(passes) * (n + 256) > 2 * n * size_t(log2n)) {
         std::sort(first, last, [](const SortEntry &a, const SortEntry &b) {
             return std::tie(a.high, a.low, a.index) < std::tie(b.high, b.low, b.index);
         });
