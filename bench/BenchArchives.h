@@ -190,7 +190,8 @@ inline WorkerRecord makeWorker(std::mt19937 &random, int n)
     w.set(WorkerRecord::NoticeDays, QString::number(random() % 90));
     w.set(WorkerRecord::TotalPay, amount(random));
     w.set(WorkerRecord::InstalmentAmount, amount(random));
-    w.set(WorkerRecord::Notes, memo(random, 0, 2).left(250));
+    // The notes are a one-line field: what is typed there holds no line break.
+    w.set(WorkerRecord::Notes, memo(random, 0, 2).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(250));
     return w;
 }
 
