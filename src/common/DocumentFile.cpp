@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +20,32 @@ namespace {
 
 constexpr qsizetype BufferBytes = DocumentFile::Block + DocumentFile::Spare;
 
-// The buffer of the document last written, kept for the next: a new one
+// The buffers of the document last written, kept for the next: a new one
 // would cost a page fault for every page of it at each export.
-thread_local std::unique_ptr<char[]> keptBuffer;
+thread_local std::unique_ptr<char[]> keptBuffer, keptOther;
+
+std::unique_ptr<char[]> takeBuffer(std::unique_ptr<char[]> &kept)
+{
+    std::unique_ptr<char[]> buffer = std::move(kept);
+    if (!buffer)
+        buffer.reset(new char[BufferBytes]);
+    return buffer;
+}
+
+// Writes all `size` bytes, unless the file takes no more; false then.
+bool writeAllTo(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
 
 // The document's name opened for writing and emptied, or -1. A link that
 // someone else planted under the name is taken away and the document made
@@ -53,11 +80,79 @@ int createDocument(const QString &path)
 
 } // namespace
 
+// Writes the blocks handed over to it into the document, on a thread of its
+// own, one hand-over at a time: the system's copying of a block into the file
+// takes about as long as gathering the next, and the two now overlap. The
+// blocks still reach the file in their order, and after one that could not
+// be written no other is written.
+class BlockWriter
+{
+public:
+    // Throws std::system_error when no thread can be started.
+    explicit BlockWriter(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+    ~BlockWriter()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    // Hands `size` bytes over, to stay where they are until wait() returns.
+    void hand(const char *data, qsizetype size)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_data = data;
+            m_size = size;
+            m_pending = true;
+        }
+        m_wake.notify_one();
+    }
+
+    // Waits until what was handed over is written; false when any of it
+    // could not be.
+    bool wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_pending; });
+        return !m_failed;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_pending || m_stop; });
+            if (!m_pending)
+                return;
+            const char *const data = m_data;
+            const qsizetype size = m_size;
+            const bool failed = m_failed;
+            lock.unlock();
+            const bool written = !failed && writeAllTo(m_fd, data, size);
+            lock.lock();
+            m_failed = !written;
+            m_pending = false;
+            m_done.notify_one();
+        }
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
+    bool m_pending = false, m_stop = false, m_failed = false;
+    std::thread m_thread;  // started last, once all the rest is in place
+};
+
 DocumentFile::DocumentFile(const QString &path) : m_path(path)
 {
-    m_buffer = std::move(keptBuffer);
-    if (!m_buffer)
-        m_buffer.reset(new char[BufferBytes]);
+    m_buffer = takeBuffer(keptBuffer);
     m_capacity = BufferBytes;
     m_fd = createDocument(path);
     if (m_fd < 0) {
@@ -73,10 +168,14 @@ DocumentFile::~DocumentFile()
             writeOut();
         } catch (const DocumentError &) {
         }
+        m_writer.reset();
         ::close(m_fd);
     }
+    m_writer.reset();
     if (m_capacity == BufferBytes)
         keptBuffer = std::move(m_buffer);
+    if (m_otherCapacity == BufferBytes)
+        keptOther = std::move(m_other);
 }
 
 void DocumentFile::write(QStringView piece)
@@ -121,14 +220,50 @@ void DocumentFile::writeBlocks()
 {
     const qsizetype whole = m_used - m_used % Block;
     const qsizetype rest = m_used - whole;
-    m_used = 0;
-    writeAll(m_buffer.get(), whole);
-    std::memmove(m_buffer.get(), m_buffer.get() + whole, size_t(rest));
+    if (!m_writer && !m_noWriter) {
+        try {
+            m_writer = std::make_unique<BlockWriter>(m_fd);
+        } catch (const std::system_error &) {
+            m_noWriter = true;  // no thread to be had: this one writes
+        }
+    }
+    if (!m_writer) {
+        m_used = 0;
+        writeAll(m_buffer.get(), whole);
+        std::memmove(m_buffer.get(), m_buffer.get() + whole, size_t(rest));
+        m_used = rest;
+        return;
+    }
+    // The blocks go to the writer, and gathering goes on in the other
+    // buffer, once the writer has given it back.
+    waitForWriter();
+    if (!m_other) {
+        m_other = takeBuffer(keptOther);
+        m_otherCapacity = BufferBytes;
+    }
+    std::memcpy(m_other.get(), m_buffer.get() + whole, size_t(rest));
+    std::swap(m_buffer, m_other);
+    std::swap(m_capacity, m_otherCapacity);
     m_used = rest;
+    m_writer->hand(m_other.get(), whole);
+}
+
+void DocumentFile::waitForWriter()
+{
+    if (m_writer && !m_writer->wait()) {
+        m_failed = true;
+        throw DocumentError(failure());
+    }
+}
+
+std::string DocumentFile::failure() const
+{
+    return "cannot write " + m_path.toStdString();
 }
 
 void DocumentFile::writeOut()
 {
+    waitForWriter();
     const qsizetype size = m_used;
     m_used = 0;
     writeAll(m_buffer.get(), size);
@@ -138,24 +273,16 @@ void DocumentFile::writeAll(const char *data, qsizetype size)
 {
     // After a failed write nothing more is written: whatever follows would
     // no longer continue what the file holds.
-    if (m_failed)
-        throw DocumentError("cannot write " + m_path.toStdString());
-    while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            m_failed = true;
-            throw DocumentError("cannot write " + m_path.toStdString());
-        }
-        data += written;
-        size -= written;
+    if (m_failed || !writeAllTo(m_fd, data, size)) {
+        m_failed = true;
+        throw DocumentError(failure());
     }
 }
 
 void DocumentFile::close()
 {
     writeOut();
+    m_writer.reset();
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

@@ -5,7 +5,9 @@
 // buffer and written out in their order, so that the file only ever holds a
 // beginning of the document: a failure leaves in it what was written before,
 // never a later piece without the ones before it. No byte-order mark, no
-// line breaks of its own.
+// line breaks of its own. A document longer than a block is written by a
+// thread of its own, a block at a time and in order, while the next block is
+// gathered.
 
 #include <QByteArrayView>
 #include <QString>
@@ -13,6 +15,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+class BlockWriter;
 
 class DocumentError : public std::runtime_error
 {
@@ -68,6 +73,10 @@ private:
     void writeBlocks();
     void writeOut();
     void writeAll(const char *data, qsizetype size);
+    // Waits until the blocks handed to the writer are written; throws
+    // DocumentError when they could not be.
+    void waitForWriter();
+    std::string failure() const;
 
     QString m_path;
     int m_fd = -1;
@@ -75,4 +84,10 @@ private:
     qsizetype m_capacity = 0;
     qsizetype m_used = 0;
     bool m_failed = false;
+    // The buffer the writer has, or the one it had, given back when it has
+    // written it.
+    std::unique_ptr<char[]> m_other;
+    qsizetype m_otherCapacity = 0;
+    std::unique_ptr<BlockWriter> m_writer;
+    bool m_noWriter = false;
 };

@@ -228,18 +228,25 @@ private slots:
 
     // A disk that fills up part-way through a long document: the failure is
     // reported, and the file holds a beginning of the whole document, as much
-    // of it as found room, never a later piece without the ones before.
+    // of it as found room, never a later piece without the ones before. A
+    // document of several blocks fails while its blocks are being written
+    // behind the gathering of the next ones.
     void diskFullPartWayLeavesABeginning_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("spreadsheet") << "xls";
-        QTest::newRow("project sheet") << "rtf";
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("spreadsheet") << "xls" << 3000 << qint64(128 * 1024);
+        QTest::newRow("spreadsheet of blocks") << "xls" << 24000 << qint64(2560 * 1024);
+        QTest::newRow("project sheet") << "rtf" << 0 << qint64(128 * 1024);
     }
     void diskFullPartWayLeavesABeginning()
     {
         QFETCH(QString, kind);
+        QFETCH(int, rowCount);
+        QFETCH(qint64, room);
         QList<QStringList> rows;
-        for (int r = 0; r < 3000; ++r)
+        for (int r = 0; r < rowCount; ++r)
             rows.append({QStringLiteral("Riga %1 <è>").arg(r), QString(40 + r % 50, QChar(u'a' + r % 26))});
         QStringList values = sheetValues(QString(), QString());
         for (int f = 0; f < values.size(); ++f)
@@ -252,9 +259,9 @@ private slots:
         };
         write(path("intero." + kind));
         const QByteArray whole = readFile(path("intero." + kind));
-        QVERIFY(whole.size() > 200 * 1024);
+        QVERIFY(whole.size() > room + room / 2);
 
-        SmallFileSystem fs(128 * 1024);
+        SmallFileSystem fs(room);
         if (!fs.mounted())
             QSKIP(qPrintable(fs.error()));
         const QString cut = fs.path() + "tagliato." + kind;
@@ -288,6 +295,8 @@ private slots:
         QTest::newRow("1251 accented") << 1251 << QStringLiteral("à") << QByteArray("?");
         QTest::newRow("1251 cyrillic") << 1251 << QStringLiteral("Ж") << QByteArray("\xC6");
         QTest::newRow("1251 <") << 1251 << QStringLiteral("<") << QByteArray("&lt;");
+        QTest::newRow("several in a row") << 1252 << QString::fromUtf16(u"<\u20AC&\U0001F600\u00E8>")
+                                          << QByteArray("&lt;\x80&amp;?\xE8&gt;");
     }
     void cellCharactersAtEveryPlace()
     {
