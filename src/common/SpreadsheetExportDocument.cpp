@@ -3,6 +3,7 @@
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -75,22 +76,6 @@ void writeEscaped(DocumentFile &file, QStringView text)
         if (at == text.size())
             return;
         file.writeBytes(entity(text[at]));
-        text = text.sliced(at + 1);
-    }
-}
-
-// The same into `out`, which has room for five bytes a character, in a
-// single-byte page; returns the end of what was written.
-char *encodedEscaped(QStringView text, char *out)
-{
-    for (;;) {
-        const qsizetype at = firstMarkup(text);
-        out += CodePage::encodeSingleByteInto(text.first(at), out);
-        if (at == text.size())
-            return out;
-        const QByteArrayView e = entity(text[at]);
-        std::memcpy(out, e.data(), size_t(e.size()));
-        out += e.size();
         text = text.sliced(at + 1);
     }
 }
@@ -176,20 +161,35 @@ struct PlainCharacters
     }
 };
 
-// A cell's text as encodedEscaped() makes it. Most cells are plain: their
-// characters go straight through, sixteen at a time; the first other
-// character hands the rest to encodedEscaped().
+// A cell's text in a single-byte page, escaped as escaped() does, into
+// `out`, which has room for five bytes a character; returns the end of what
+// was written. Most characters are plain and go straight through, sixteen at
+// a time; each other one is put in on its own, and the plain run goes on.
 inline char *encodedCell(QStringView text, PlainCharacters plain, char *out)
 {
     const char16_t *s = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = n >= 8 ? plain.blocks(s, n, out) : 0;
-    for (; i < n; ++i) {
-        if (!plain.has(s[i]))
-            return encodedEscaped(text.sliced(i), out + i);
-        out[i] = char(s[i]);
+    const char16_t *const end = s + text.size();
+    for (;;) {
+        const qsizetype left = end - s;
+        qsizetype i = left >= 8 ? plain.blocks(s, left, out) : 0;
+        for (; i < left && plain.has(s[i]); ++i)
+            out[i] = char(s[i]);
+        s += i;
+        out += i;
+        if (s == end)
+            return out;
+        if (*s == u'&' || *s == u'<' || *s == u'>') {
+            const QByteArrayView e = entity(QChar(*s));
+            std::memcpy(out, e.data(), size_t(e.size()));
+            out += e.size();
+            ++s;
+            continue;
+        }
+        // A surrogate pair is one character, and one byte.
+        const qsizetype size = QChar::isHighSurrogate(*s) && end - s > 1 && QChar::isLowSurrogate(s[1]) ? 2 : 1;
+        out += CodePage::encodeSingleByteInto(QStringView(s, size), out);
+        s += size;
     }
-    return out + n;
 }
 
 // Blanks and control characters off both ends, as TrimText.
@@ -243,14 +243,10 @@ private:
     {
         const QString **at = places(row);
         m_cell.row(row, m_columnCount, at);
-        // Neighbouring strings share a cache line: one fetch for each line.
-        quintptr fetched = 0;
-        for (int column = 0; column < m_columnCount; ++column) {
-            const quintptr line = quintptr(at[column]) & ~quintptr(63);
-            if (line != fetched)
-                __builtin_prefetch(reinterpret_cast<const void *>(line));
-            fetched = line;
-        }
+        // Neighbouring strings share a cache line, and fetching one twice
+        // costs less than the mispredicted branch that would skip it.
+        for (int column = 0; column < m_columnCount; ++column)
+            __builtin_prefetch(at[column]);
     }
 
     void gather(int row)
@@ -260,10 +256,10 @@ private:
         for (int column = 0; column < m_columnCount; ++column) {
             const QStringView text = *at[column];
             into[column] = text;
-            // Both ends, for the trimming looks at both first.
+            // Both ends, for the trimming looks at both first (an empty
+            // text's end is its start).
             __builtin_prefetch(text.utf16());
-            if (text.size() > 1)
-                __builtin_prefetch(text.utf16() + text.size() - 1);
+            __builtin_prefetch(text.utf16() + std::max<qsizetype>(text.size() - 1, 0));
         }
     }
 
