@@ -61,15 +61,17 @@ qreal columnWidth(const QFont &font, QPaintDevice *device)
 // Whether each character of `text`, and the ellipsis an elided line ends
 // with, is one column of `font`: printable ASCII always is; anything else
 // only when the font itself has it at the column's width (a character the
-// font lacks comes from another font, with another width).
+// font lacks comes from another font, with another width). A control
+// character never is, whatever the font gives it: a tab reaches the next
+// tab stop.
 bool inColumns(const QString &text, const QFont &font, QPaintDevice *device, qreal advance)
 {
     std::optional<QFontMetricsF> metrics;
     const auto oneColumn = [&](QChar c) {
         if (!metrics)
             metrics.emplace(font, device);
-        return !c.isSurrogate() && c.category() != QChar::Mark_NonSpacing && metrics->inFont(c)
-            && metrics->horizontalAdvance(c) == advance;
+        return !c.isSurrogate() && c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Other_Control
+            && metrics->inFont(c) && metrics->horizontalAdvance(c) == advance;
     };
     for (const QChar c : text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
@@ -128,7 +130,8 @@ public:
     // item. Its item text lays a line out three times (to measure, to see
     // whether to cut it short, to draw); a line is one run of text, laid out
     // once here, or only its columns in view, and cut short the style's way
-    // only when it is too long.
+    // only when it is too long. The focus frame goes over the text, as the
+    // style puts it: its tint shades the text too.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem opt = option;
@@ -138,10 +141,32 @@ public:
         const QString text = opt.text;
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        const bool focused = opt.state & QStyle::State_HasFocus;
+        opt.state &= ~QStyle::State_HasFocus;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        if (text.isEmpty())
-            return;
+        if (!text.isEmpty())
+            drawText(painter, opt, style, text);
+        if (focused)
+            drawFocus(painter, opt, style);
+    }
 
+private:
+    // The focus frame the style's item draws last, over the text.
+    static void drawFocus(QPainter *painter, const QStyleOptionViewItem &opt, QStyle *style)
+    {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, opt.widget);
+        const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor =
+            opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, opt.widget);
+    }
+
+    static void drawText(QPainter *painter, const QStyleOptionViewItem &opt, QStyle *style, const QString &text)
+    {
+        const QWidget *widget = opt.widget;
         QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;

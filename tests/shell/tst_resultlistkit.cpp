@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,47 @@ QBrush lineColour(const kit::ResultListBox *list, int row)
 {
     return list->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>();
 }
+
+// Lines of every kind the list meets: short and long, in the font's columns
+// or not (accents the font has, a tab, a soft hyphen, control characters,
+// characters from another font, a combining accent), around the item's width.
+QList<QPair<const char *, QString>> lineKinds()
+{
+    QList<QPair<const char *, QString>> kinds = {
+        {"short", QStringLiteral("Rossi Mario")},
+        {"two characters", QStringLiteral("ab")},
+        {"one character", QStringLiteral("x")},
+        {"blanks first", QStringLiteral("   rosa  ")},
+        {"accents", QStringLiteral("Città: Forlì  € 1.250,00  Perché è così")},
+        {"project line", QStringLiteral("Ristrutturazione Scuola                   Cod. PRJ-2024-0001  "
+                                        "Inizio: 03/02/2024  Scad. 31/12/2025  Rossi Mario  Tel. 333 1234567")},
+        {"tab", QStringLiteral("a\tb")},
+        {"soft hyphen", QStringLiteral("Rossi\u00adMario e poi altro testo")},
+        {"no-break space", QStringLiteral("Rossi\u00a0Mario e poi altro testo")},
+        {"control characters", QStringLiteral("Rossi\u0085Mario\u007f e poi altro testo")},
+        {"another font", QStringLiteral("Rossi \u4e2d\u6587 Mario")},
+        {"combining accent", QStringLiteral("Rossi e\u0301 Mario")},
+    };
+    static const char *const columnNames[] = {"200 columns", "218 columns", "219 columns", "220 columns",
+                                              "221 columns", "222 columns", "223 columns", "300 columns"};
+    const int columns[] = {200, 218, 219, 220, 221, 222, 223, 300};
+    for (int i = 0; i < 8; ++i)
+        kinds.append({columnNames[i], QString(columns[i], QLatin1Char('x'))});
+    return kinds;
+}
+
+// The style's own drawing and measure of a line, in the result list's items:
+// 1600 wide at least, a little air added.
+class StyleItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(std::max(size.width(), 1600), size.height() + 4);
+    }
+};
 
 } // namespace
 
@@ -224,6 +269,52 @@ private slots:
         const QImage expected = whole->viewport()->grab(QRect(QPoint(scrolled, 0), shown.size())).toImage();
         QCOMPARE(shown.size(), expected.size());
         QVERIFY(shown.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The lines look exactly as the style draws them in items of the same
+    // size: plain, chosen, with the focus, scrolled sideways, and cut short
+    // where too long.
+    void linesDrawnAsTheStyleDraws_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("focused");
+        for (const auto &[name, line] : lineKinds()) {
+            for (const int offset : {0, 37, 100000}) {
+                for (const bool focused : {false, true})
+                    QTest::addRow("%s, at %d%s", name, offset, focused ? ", focused" : "") << line << offset << focused;
+            }
+        }
+    }
+    void linesDrawnAsTheStyleDraws()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, offset);
+        QFETCH(bool, focused);
+        QWidget window;
+        window.resize(1700, 460);
+        auto *elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(0, 420, 100, 30);
+        kit::ResultListBox *list = kit::addResultList(&window, QRect(0, 0, 801, 200));
+        kit::fillResultList(list, {line, QStringLiteral("zz ") + line, QStringLiteral("zzz ") + line});
+        QListView *styled = kit::addResultList(&window, QRect(0, 210, 801, 200));
+        styled->setItemDelegate(new StyleItemDelegate(styled));
+        styled->setModel(list->model());
+        styled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        styled->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QImage images[2];
+        for (int v = 0; v < 2; ++v) {
+            QListView *view = v == 0 ? static_cast<QListView *>(list) : styled;
+            view->horizontalScrollBar()->setValue(offset);
+            view->selectionModel()->setCurrentIndex(view->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+            (focused ? static_cast<QWidget *>(view) : elsewhere)->setFocus();
+            QCOMPARE(view->hasFocus(), focused);
+            images[v] = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        QCOMPARE(images[0], images[1]);
     }
 
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
