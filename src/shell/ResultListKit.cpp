@@ -32,6 +32,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -260,7 +261,31 @@ public:
             drawn.end();
             QPixmapCache::insert(key, picture);
         }
-        painter->drawPixmap(bar->rect.topLeft(), picture);
+        drawInBands(painter, bar->rect.topLeft(), picture);
+    }
+
+private:
+    // Qt shares the blending of a picture 96 pixel rows tall or more out to
+    // its thread pool too, where a tall bar's few thousand pixels cost less
+    // than handing them over: the kept look goes on in bands short enough to
+    // be blended here. At a fractional pixel ratio a band's edge would fall
+    // within a pixel, so the look goes on whole.
+    static void drawInBands(QPainter *painter, const QPoint &at, const QPixmap &picture)
+    {
+        constexpr int BandPixelRows = 64;
+        const qreal ratio = picture.devicePixelRatio();
+        const int whole = qRound(ratio);
+        if (whole < 1 || whole > BandPixelRows || qreal(whole) != ratio) {
+            painter->drawPixmap(at, picture);
+            return;
+        }
+        const int band = BandPixelRows / whole;
+        const int height = picture.height() / whole;
+        for (int y = 0; y < height; y += band) {
+            const int rows = std::min(band, height - y);
+            painter->drawPixmap(QRect(at.x(), at.y() + y, picture.width() / whole, rows), picture,
+                                QRect(0, y * whole, picture.width(), rows * whole));
+        }
     }
 };
 
