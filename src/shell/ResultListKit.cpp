@@ -119,9 +119,24 @@ class WideItemDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // The style measures a line by laying all of it out, shaping every
+    // character, each time a list is filled. A line whose characters each
+    // fill one column is as tall as any one of them, and no wider than an
+    // item when its columns say so: its first character is measured instead.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const qreal advance = columnWidth(opt.font, nullptr);
+        // A column to spare: the item's width then holds the line whatever
+        // the rounding of its measure.
+        if (advance > 0 && opt.text.size() > 1 && (opt.text.size() + 1) * advance + 2 * margin <= ItemWidth
+            && inColumns(opt.text, opt.font, nullptr, advance))
+            opt.text.truncate(1);
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
         size.setWidth(std::max(size.width(), ItemWidth));
         size.setHeight(size.height() + ItemSpacing);
         return size;

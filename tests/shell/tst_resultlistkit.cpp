@@ -271,6 +271,30 @@ private slots:
         QVERIFY(shown.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
     }
 
+    // Each line's item is as tall and as wide as the style measures the
+    // line, 1600 wide at least and a little air added.
+    void lineSizeAsTheStyleMeasures_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const auto &[name, line] : lineKinds())
+            QTest::newRow(name) << line;
+    }
+    void lineSizeAsTheStyleMeasures()
+    {
+        QFETCH(QString, line);
+        QWidget window;
+        kit::ResultListBox *list = kit::addResultList(&window, QRect(0, 0, 801, 273));
+        kit::fillResultList(list, {line});
+        QListView styled(&window);
+        styled.setFont(list->font());
+        styled.setItemDelegate(new StyleItemDelegate(&styled));
+        QStringListModel model({line});
+        styled.setModel(&model);
+        const QSize expected = styled.sizeHintForIndex(model.index(0, 0));
+        QCOMPARE(list->sizeHintForIndex(list->model()->index(0, 0)), expected);
+        QCOMPARE(list->visualRect(list->model()->index(0, 0)).size(), expected);
+    }
+
     // The lines look exactly as the style draws them in items of the same
     // size: plain, chosen, with the focus, scrolled sideways, and cut short
     // where too long.
