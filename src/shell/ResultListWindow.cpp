@@ -186,7 +186,9 @@ void SearchWindow::btnCercaClick()
     kit::fillResultList(lstRecords, std::move(lines));
     lblTrovate->setText(kit::resultCountText(lstRecords->count()));
     m_listPanel->show();
-    panAvvio->hide();
+    // The focus goes to the find box before the filters go: hiding the filter
+    // that holds it would first send it looking for the next control.
     txtTrova->clear();
     txtTrova->setFocus(Qt::OtherFocusReason);
+    panAvvio->hide();
 }
