@@ -62,17 +62,18 @@ qreal columnWidth(const QFont &font, QPaintDevice *device)
 // Whether each character of `text`, and the ellipsis an elided line ends
 // with, is one column of `font`: printable ASCII always is; anything else
 // only when the font itself has it at the column's width (a character the
-// font lacks comes from another font, with another width). A control
-// character never is, whatever the font gives it: a tab reaches the next
-// tab stop.
+// font lacks comes from another font, with another width). A control or
+// format character never is, whatever the font gives it: a tab reaches the
+// next tab stop, a soft hyphen is not shown.
 bool inColumns(const QString &text, const QFont &font, QPaintDevice *device, qreal advance)
 {
     std::optional<QFontMetricsF> metrics;
     const auto oneColumn = [&](QChar c) {
         if (!metrics)
             metrics.emplace(font, device);
-        return !c.isSurrogate() && c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Other_Control
-            && metrics->inFont(c) && metrics->horizontalAdvance(c) == advance;
+        const QChar::Category category = c.category();
+        return !c.isSurrogate() && category != QChar::Mark_NonSpacing && category != QChar::Other_Control
+            && category != QChar::Other_Format && metrics->inFont(c) && metrics->horizontalAdvance(c) == advance;
     };
     for (const QChar c : text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F)

@@ -39,6 +39,7 @@ QList<QPair<const char *, QString>> lineKinds()
                                         "Inizio: 03/02/2024  Scad. 31/12/2025  Rossi Mario  Tel. 333 1234567")},
         {"tab", QStringLiteral("a\tb")},
         {"soft hyphen", QStringLiteral("Rossi\u00adMario e poi altro testo")},
+        {"soft hyphen, long", QStringLiteral("Rossi\u00adMario ") + QString(150, QLatin1Char('x')) + QStringLiteral(" fine")},
         {"no-break space", QStringLiteral("Rossi\u00a0Mario e poi altro testo")},
         {"control characters", QStringLiteral("Rossi\u0085Mario\u007f e poi altro testo")},
         {"another font", QStringLiteral("Rossi \u4e2d\u6587 Mario")},
