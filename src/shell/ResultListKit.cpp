@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
@@ -106,6 +108,32 @@ void drawLine(QPainter *painter, const QStyleOptionViewItem &opt, const QRect &b
     QTextLayout layout(text, opt.font, painter->device());
     QTextLine line = layOut(layout, opt, box);
     layout.draw(painter, QPointF(left, box.top() + (box.height() - line.height()) / 2));
+}
+
+// Columns of a line put straight where a layout of them puts their glyphs:
+// each is one glyph of the font itself, as wide as the others, so nothing is
+// to be shaped, and shaping was most of what drawing a line cost. False, and
+// nothing drawn, when the font has no glyph for one of them.
+bool drawColumns(QPainter *painter, const QFont &font, const QRect &box, qreal left, qreal advance,
+                 const QString &text)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u))
+        return false;
+    // A layout's line is as tall as the font's ascent and descent, rounded
+    // up, and centred in the box; the glyphs stand on its baseline.
+    const qreal height = std::ceil(raw.ascent() + raw.descent());
+    const qreal baseline = box.top() + (box.height() - height) / 2 + raw.ascent();
+    QList<QPointF> positions(glyphs.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        positions[i] = QPointF(left + i * advance, baseline);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter->drawGlyphRun(QPointF(), run);
+    return true;
 }
 
 // A line cut short, drawn the style's way.
@@ -210,7 +238,7 @@ private:
                 const qreal left = box.left() + first * advance;
                 if (tooLong)
                     drawElided(painter, opt.font, QRectF(left, box.top(), box.right() + 1 - left, box.height()), part);
-                else
+                else if (!drawColumns(painter, opt.font, box, left, advance, part))
                     drawLine(painter, opt, box, left, part);
             }
         } else {
