@@ -137,6 +137,68 @@ qsizetype sharedLength(const SortEntry *first, const SortEntry *last, qsizetype 
     return std::max<qsizetype>(shared, 0);
 }
 
+// At most this many different chunks in a group are told apart by their
+// rank among them.
+constexpr int FewChunks = 32;
+
+// Sorts [first, last), which is in the order added, by chunk through `spare`
+// (as long as the range) when its lines hold at most FewChunks different
+// chunks, as lines of a handful of kinds or names do: one pass finds each
+// line's chunk among them, one more puts the lines in place, where a
+// counting sort takes a pass for each byte that differs. False, and nothing
+// moved, when they hold more.
+bool sortByFewChunks(SortEntry *first, SortEntry *last, SortEntry *spare)
+{
+    const size_t n = size_t(last - first);
+    constexpr size_t Slots = 2 * FewChunks;
+    struct Slot
+    {
+        quint64 high;
+        quint64 low;
+        int chunk;
+    };
+    Slot table[Slots];
+    for (Slot &slot : table)
+        slot.chunk = -1;
+    quint64 highs[FewChunks], lows[FewChunks];
+    quint32 count[FewChunks] = {};
+    int chunks = 0;
+    static thread_local std::vector<quint8> chunkOf;
+    chunkOf.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const SortEntry &e = first[i];
+        quint64 hash = (e.high ^ (e.low * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+        size_t at = size_t(hash >> 58) & (Slots - 1);
+        while (table[at].chunk >= 0 && (table[at].high != e.high || table[at].low != e.low))
+            at = (at + 1) & (Slots - 1);
+        if (table[at].chunk < 0) {
+            if (chunks == FewChunks)
+                return false;
+            table[at] = {e.high, e.low, chunks};
+            highs[chunks] = e.high;
+            lows[chunks] = e.low;
+            ++chunks;
+        }
+        chunkOf[i] = quint8(table[at].chunk);
+        ++count[table[at].chunk];
+    }
+    int order[FewChunks];
+    for (int c = 0; c < chunks; ++c)
+        order[c] = c;
+    std::sort(order, order + chunks,
+              [&](int a, int b) { return std::tie(highs[a], lows[a]) < std::tie(highs[b], lows[b]); });
+    quint32 start[FewChunks];
+    quint32 at = 0;
+    for (int r = 0; r < chunks; ++r) {
+        start[order[r]] = at;
+        at += count[order[r]];
+    }
+    for (size_t i = 0; i < n; ++i)
+        spare[start[chunkOf[i]]++] = first[i];
+    std::copy(spare, spare + n, first);
+    return true;
+}
+
 // Sorts [first, last), which is in the order added, by chunk, keeping the
 // order of equal chunks. Lines told apart by a few characters (a letter, a
 // word) differ in a few bytes of their chunks: a counting sort on each byte
@@ -162,6 +224,8 @@ void sortByChunk(SortEntry *first, SortEntry *last, SortEntry *spare)
         if (((b < 8 ? lowDiffers : highDiffers) >> (8 * (b % 8))) & 0xFF)
             bytes[passes++] = b;
     }
+    if (n >= 64 && passes > 1 && sortByFewChunks(first, last, spare))
+        return;
     int log2n = 0;
     while ((size_t(1) << log2n) < n)
         ++log2n;

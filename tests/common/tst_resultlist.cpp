@@ -104,6 +104,14 @@ private slots:
             << QString() << QStringList{QStringLiteral("Rossi Mario"), QStringLiteral("ROSSI MARIO"),
                                         QStringLiteral("Bianchi Anna"), QStringLiteral("Verdi")}
             << 5000 << 1 << 1 << true;
+        // Lines of a few dozen kinds, each named by a word of its own: as
+        // many kinds as are told apart at once by their rank, and one more.
+        for (const int kinds : {32, 33}) {
+            QStringList words;
+            for (int k = 0; k < kinds; ++k)
+                words << QStringLiteral("%1%2 lavori ").arg(QChar(u'A' + k % 26)).arg(QChar(k < 26 ? u'r' : u'S'));
+            QTest::addRow("%d kinds", kinds) << QString() << words << 4000 << 1 << 3 << true;
+        }
     }
     void orderOfManyLines()
     {
