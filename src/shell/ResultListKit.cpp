@@ -112,22 +112,34 @@ void drawLine(QPainter *painter, const QStyleOptionViewItem &opt, const QRect &b
 
 // Columns of a line put straight where a layout of them puts their glyphs:
 // each is one glyph of the font itself, as wide as the others, so nothing is
-// to be shaped, and shaping was most of what drawing a line cost. False, and
-// nothing drawn, when the font has no glyph for one of them.
+// to be shaped, and shaping was most of what drawing a line cost. A blank
+// glyph leaves no mark and is passed over: lines are padded with blanks.
+// False, and nothing drawn, when the font has no glyph for one of them.
 bool drawColumns(QPainter *painter, const QFont &font, const QRect &box, qreal left, qreal advance,
                  const QString &text)
 {
     const QRawFont raw = QRawFont::fromFont(font);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    QList<quint32> glyphs = raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size() || glyphs.contains(0u))
         return false;
     // A layout's line is as tall as the font's ascent and descent, rounded
     // up, and centred in the box; the glyphs stand on its baseline.
     const qreal height = std::ceil(raw.ascent() + raw.descent());
     const qreal baseline = box.top() + (box.height() - height) / 2 + raw.ascent();
-    QList<QPointF> positions(glyphs.size());
-    for (qsizetype i = 0; i < positions.size(); ++i)
-        positions[i] = QPointF(left + i * advance, baseline);
+    const QList<quint32> blanks = raw.glyphIndexesForString(QStringLiteral(" "));
+    const quint32 blank = blanks.size() == 1 && raw.boundingRect(blanks.first()).isEmpty() ? blanks.first() : 0;
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] == blank)
+            continue;
+        glyphs[kept++] = glyphs[i];
+        positions.append(QPointF(left + i * advance, baseline));
+    }
+    if (kept == 0)
+        return true;
+    glyphs.resize(kept);
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
