@@ -119,9 +119,28 @@ void setRoundedPanel(QWidget *panel, const QColor &fill, const QColor &border, i
     QPalette palette = panel->palette();
     palette.setBrush(QPalette::Window, QGuiApplication::palette().window());
     panel->setPalette(palette);
+    // The panel covers all of itself but its corners, and paints the window's
+    // background there: the window then leaves out the panel's area when it
+    // paints its own, which the panel would paint over at once.
+    panel->setAttribute(Qt::WA_OpaquePaintEvent);
     watch(panel, [panel, fill, border, radius](QObject *, QEvent *event) {
         if (event->type() == QEvent::Paint) {
             QPainter painter(panel);
+            if (const QWidget *window = panel->parentWidget()) {
+                const QBrush background = window->palette().brush(window->backgroundRole());
+                // The window's background as the window itself would lay it.
+                painter.setBrushOrigin(-panel->pos());
+                const int corner = radius + 2;
+                const QRect r = panel->rect();
+                const QRect squares[] = {QRect(r.left(), r.top(), corner, corner),
+                                         QRect(r.right() + 1 - corner, r.top(), corner, corner),
+                                         QRect(r.left(), r.bottom() + 1 - corner, corner, corner),
+                                         QRect(r.right() + 1 - corner, r.bottom() + 1 - corner, corner, corner)};
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(background);
+                painter.drawRects(squares, 4);
+                painter.setBrushOrigin(QPointF());
+            }
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(border);
             painter.setBrush(fill);

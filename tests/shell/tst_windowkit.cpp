@@ -131,6 +131,49 @@ private slots:
         delete plain->parentWidget();
     }
 
+    // A rounded panel paints its corners with the window's background, so
+    // that the window can leave out the panel's area when it paints its own:
+    // the window looks exactly as when it painted its background under the
+    // whole panel, shown and grabbed, and after the panel was hidden and
+    // shown again over other controls.
+    void roundedPanelShowsTheWindowBackgroundInItsCorners_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::newRow("list window") << QSize(862, 560) << QSize(833, 529) << 6;
+        QTest::newRow("odd margins, wide corners") << QSize(401, 333) << QSize(350, 270) << 12;
+    }
+    void roundedPanelShowsTheWindowBackgroundInItsCorners()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        QImage images[2];
+        for (const bool opaque : {true, false}) {
+            QDialog dialog;
+            kit::setupWindow(&dialog, QStringLiteral("Prova"), kit::Placement::ScreenCentre);
+            kit::setGradientBackground(&dialog, Qt::black, Qt::white);
+            QWidget *under = kit::addContainer(&dialog, size, true, client);
+            auto *label = new QLabel(QStringLiteral("Sotto il pannello"), under);
+            label->setGeometry(0, 0, size.width(), 20);
+            QWidget *panel = kit::addContainer(&dialog, size, true, client);
+            kit::setRoundedPanel(panel, QColor(0xF4, 0xF6, 0xF8), QColor(0x9D, 0xB3, 0xCC), radius);
+            QCOMPARE(panel->testAttribute(Qt::WA_OpaquePaintEvent), true);
+            panel->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+            under->hide();
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            // Swapped as the list windows swap their panels.
+            panel->hide();
+            under->show();
+            panel->show();
+            under->hide();
+            images[opaque ? 0 : 1] = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        QCOMPARE(images[0], images[1]);
+    }
+
     void containerStaysCentredInMaximisedWindow()
     {
         QWidget window;
