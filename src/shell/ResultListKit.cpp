@@ -183,14 +183,18 @@ public:
         return size;
     }
 
-    // The style draws a line's background, selection and focus as for any
-    // item. Its item text lays a line out three times (to measure, to see
-    // whether to cut it short, to draw); a line is one run of text, laid out
-    // once here, or only its columns in view, and cut short the style's way
-    // only when it is too long. The focus frame goes over the text, as the
-    // style puts it: its tint shades the text too.
+    // The style draws a line's background and selection as for any item. Its
+    // item text lays a line out three times (to measure, to see whether to
+    // cut it short, to draw); a line is one run of text, laid out once here,
+    // or only its columns in view, and cut short the style's way only when
+    // it is too long. The line with the focus is left to the style whole: the
+    // style puts its focus frame over the text, each style its own way.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (option.state & QStyle::State_HasFocus) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QWidget *widget = opt.widget;
@@ -198,29 +202,12 @@ public:
         const QString text = opt.text;
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        const bool focused = opt.state & QStyle::State_HasFocus;
-        opt.state &= ~QStyle::State_HasFocus;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         if (!text.isEmpty())
             drawText(painter, opt, style, text);
-        if (focused)
-            drawFocus(painter, opt, style);
     }
 
 private:
-    // The focus frame the style's item draws last, over the text.
-    static void drawFocus(QPainter *painter, const QStyleOptionViewItem &opt, QStyle *style)
-    {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(opt);
-        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, opt.widget);
-        const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        focus.backgroundColor =
-            opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, opt.widget);
-    }
-
     static void drawText(QPainter *painter, const QStyleOptionViewItem &opt, QStyle *style, const QString &text)
     {
         const QWidget *widget = opt.widget;
