@@ -6,7 +6,8 @@
 // two in every round, taking turns at going first, so that both meet the
 // same machine load.
 // click_ms is Cerca's handler alone; window_paint_ms, a repaint of the whole
-// window after the list is painted, is reported beside and not counted.
+// window and every control of it after the list is painted, is reported
+// beside and not counted.
 
 #include "WidgetBenchMain.h"
 
@@ -167,7 +168,11 @@ void CercaToPaintedList(benchmark::State &state)
 
         // Painting the list at once paints everything the click left to
         // paint, the panel around the list too: what the user first sees.
-        // The whole window painted again is reported beside, not counted.
+        // The whole window painted again, every control of it, is reported
+        // beside, not counted: the window's repaint alone leaves the pixels
+        // of its controls as they are.
+        for (QWidget *control : window->findChildren<QWidget *>())
+            control->update();
         const bench::Clock::time_point w0 = bench::Clock::now();
         window->repaint();
         windowTimes.push_back(bench::seconds(bench::Clock::now() - w0));
