@@ -207,6 +207,19 @@ public:
             drawText(painter, opt, style, text);
     }
 
+protected:
+    // A list line is one line. The style breaks a line where it holds a line
+    // break, which only a stored value written by something else can bring
+    // (the program's own fields take none): it is shown as a blank, and the
+    // line goes on after it. The line itself keeps it.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The item's text has each new line as a line separator already.
+        if (option->text.contains(QChar::LineSeparator))
+            option->text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    }
+
 private:
     static void drawText(QPainter *painter, const QStyleOptionViewItem &opt, QStyle *style, const QString &text)
     {

@@ -272,6 +272,43 @@ private slots:
         QVERIFY(shown.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
     }
 
+    // A line break inside a stored value (a record written by something
+    // else: the program's own fields take none) leaves its line one line
+    // tall, the break shown as a blank; as the first line it would otherwise
+    // make every line of the list as tall as two.
+    void lineBreakInAValueKeepsOneLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("new line") << QStringLiteral("Bianchi Mario    nota\nsul contratto");
+        QTest::newRow("carriage return and new line") << QStringLiteral("Bianchi Mario    nota\r\nsul contratto");
+        QTest::newRow("line separator") << QStringLiteral("Bianchi Mario    nota\u2028sul contratto");
+    }
+    void lineBreakInAValueKeepsOneLine()
+    {
+        QFETCH(QString, line);
+        QString blanked = line;
+        blanked.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QChar(0x2028), QLatin1Char(' '));
+        QWidget window;
+        window.resize(820, 420);
+        kit::ResultListBox *list = kit::addResultList(&window, QRect(0, 0, 801, 200));
+        kit::fillResultList(list, {line, QStringLiteral("Rossi Anna")});
+        kit::ResultListBox *expected = kit::addResultList(&window, QRect(0, 210, 801, 200));
+        kit::fillResultList(expected, {blanked, QStringLiteral("Rossi Anna")});
+        auto *elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(0, 415, 100, 5);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        elsewhere->setFocus();
+        for (QListView *view : {static_cast<QListView *>(list), static_cast<QListView *>(expected)})
+            view->selectionModel()->setCurrentIndex(view->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(list->visualRect(list->model()->index(row, 0)), expected->visualRect(expected->model()->index(row, 0)));
+        QCOMPARE(list->viewport()->grab().toImage(), expected->viewport()->grab().toImage());
+        // What the line holds is left as it was, for finding it and for
+        // knowing which record it stands for.
+        QCOMPARE(list->model()->index(0, 0).data().toString(), line);
+    }
+
     // Each line's item is as tall and as wide as the style measures the
     // line, 1600 wide at least and a little air added.
     void lineSizeAsTheStyleMeasures_data()
