@@ -28,9 +28,14 @@ bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b
 // Opened without waiting: a pipe put under the name would otherwise hold the
 // open, and with it the program, until someone opens its other end. A pipe
 // or socket is no file of the program's, and is not kept open; anything else
-// goes on in blocking mode, as opened normally.
-bool takeOpened(int fd, FolderLinks::Opened &result)
+// goes on in blocking mode, as opened normally. A caller that looks at the
+// file's type itself gets the descriptor as it was opened.
+bool takeOpened(int fd, FolderLinks::Opened &result, bool typeChecked)
 {
+    if (!typeChecked) {
+        result.fd = fd;
+        return true;
+    }
     struct stat st;
     if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         ::close(fd);
@@ -48,13 +53,9 @@ bool takeOpened(int fd, FolderLinks::Opened &result)
     return true;
 }
 
-} // namespace
-
-namespace FolderLinks {
-
-Opened open(const QByteArray &path, int flags, bool create)
+FolderLinks::Opened openIn(const QByteArray &path, int flags, bool create, bool typeChecked)
 {
-    Opened result;
+    FolderLinks::Opened result;
     flags |= O_CLOEXEC | O_NONBLOCK;
     // The name can change between any two calls here (another workstation
     // creates the file, or swaps a link): each step that finds it changed
@@ -62,7 +63,7 @@ Opened open(const QByteArray &path, int flags, bool create)
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = ::open(path.constData(), flags | O_NOFOLLOW);
         if (fd >= 0) {
-            takeOpened(fd, result);
+            takeOpened(fd, result, typeChecked);
             return result;
         }
         if (errno == EINTR)
@@ -76,7 +77,7 @@ Opened open(const QByteArray &path, int flags, bool create)
             // O_EXCL follows no link, not even a dangling one.
             fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
             if (fd >= 0) {
-                result.created = takeOpened(fd, result);
+                result.created = takeOpened(fd, result, typeChecked);
                 return result;
             }
             if (errno == EEXIST || errno == EINTR)
@@ -109,13 +110,24 @@ Opened open(const QByteArray &path, int flags, bool create)
         struct stat after, target, opened;
         if (::lstat(path.constData(), &after) == 0 && sameFile(after, link) && after.st_uid == link.st_uid
             && ::stat(path.constData(), &target) == 0 && ::fstat(fd, &opened) == 0 && sameFile(target, opened)) {
-            takeOpened(fd, result);
+            takeOpened(fd, result, typeChecked);
             return result;
         }
         ::close(fd);
     }
     errno = ELOOP;
     return result;
+}
+
+} // namespace
+
+namespace FolderLinks {
+
+Opened open(const QByteArray &path, int flags, bool create) { return openIn(path, flags, create, true); }
+
+Opened openTypeCheckedByCaller(const QByteArray &path, int flags, bool create)
+{
+    return openIn(path, flags, create, false);
 }
 
 bool isPlantedLink(const QByteArray &path)

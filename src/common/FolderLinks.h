@@ -25,6 +25,13 @@ struct Opened
 // never truncated.
 Opened open(const QByteArray &path, int flags, bool create);
 
+// The same for a caller that refuses by itself, under its lock, whatever is
+// not a regular file: a pipe or socket is opened without waiting and left to
+// it, and the descriptor stays non-blocking, which the reads, writes and
+// locks of a regular file do not heed. Three system calls fewer: an archive is
+// opened for every record shown.
+Opened openTypeCheckedByCaller(const QByteArray &path, int flags, bool create);
+
 // True when `path` is a symbolic link that may not be followed.
 bool isPlantedLink(const QByteArray &path);
 

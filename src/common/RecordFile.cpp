@@ -48,7 +48,7 @@ public:
     {
         // Opens the existing file or creates it empty; an existing file is
         // never truncated, whatever made a first attempt fail.
-        const FolderLinks::Opened opened = FolderLinks::open(QFile::encodeName(path), O_RDWR, true);
+        const FolderLinks::Opened opened = FolderLinks::openTypeCheckedByCaller(QFile::encodeName(path), O_RDWR, true);
         if (opened.planted)
             fail(path, "the archive is not a regular file");
         if (opened.fd < 0)
