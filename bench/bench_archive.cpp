@@ -59,9 +59,13 @@ void bare(Bare kind, off_t offset, char *buffer)
     if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
         throw std::runtime_error("cannot open and lock the benchmark archive");
     if (offset < 0) {
-        struct stat st;
-        ::fstat(fd, &st);
-        const off_t records = st.st_size / ProjectRecord::Size;
+        // The type and size, as the archive asks for them: a whole stat
+        // would also look at the file's times, which costs a synced write
+        // that follows it more than the call.
+        struct statx sx;
+        if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &sx) != 0)
+            throw std::runtime_error("cannot size the benchmark archive");
+        const off_t records = off_t(sx.stx_size) / ProjectRecord::Size;
         offset = (kind == Bare::Read ? records - 1 : records) * ProjectRecord::Size;
     }
     const ssize_t done = kind == Bare::Read ? ::pread(fd, buffer, ProjectRecord::Size, offset)
@@ -74,21 +78,28 @@ void bare(Bare kind, off_t offset, char *buffer)
 }
 
 // Every iteration does the operation and its bare calls one after the
-// other, so that both meet the same machine and disk load; the counters give
-// both medians and their ratio. `restore` runs untimed after each of them.
+// other, so that both meet the same machine and disk load, taking turns to
+// go first: a synced write just after another pays for what the first left
+// the file system to do. The counters give both medians and their ratio.
+// `restore` runs untimed after each of them.
 template <typename Work, typename Floor>
 void besideBareCalls(benchmark::State &state, Work work, Floor floor, void (*restore)() = [] {})
 {
     std::vector<double> works, floors, ratios;
+    bool floorFirst = true;
     for (auto _ : state) {
-        const bench::Clock::time_point f0 = bench::Clock::now();
-        floor();
-        const double bareTime = bench::seconds(bench::Clock::now() - f0);
-        restore();
-        const bench::Clock::time_point w0 = bench::Clock::now();
-        work();
-        const double spent = bench::seconds(bench::Clock::now() - w0);
-        restore();
+        double bareTime = 0, spent = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bench::Clock::time_point t0 = bench::Clock::now();
+            if ((turn == 0) == floorFirst)
+                floor();
+            else
+                work();
+            const double taken = bench::seconds(bench::Clock::now() - t0);
+            ((turn == 0) == floorFirst ? bareTime : spent) = taken;
+            restore();
+        }
+        floorFirst = !floorFirst;
         state.SetIterationTime(spent);
         works.push_back(spent);
         floors.push_back(bareTime);

@@ -38,6 +38,31 @@ enum class LockKind { Shared, Exclusive };
     throw ArchiveError(message);
 }
 
+// The size of the regular file open as `fd`; -1 for anything else (errno 0)
+// or when it cannot be known (errno says why). Only the type and the size are asked for: a file
+// system that keeps fine-grained times gives a file whose times were looked
+// at a new time at its next write, and the synced write of a record then
+// waits for that time to reach the disk too (a quarter more on ext4).
+qint64 regularFileSize(int fd)
+{
+#ifdef STATX_TYPE
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &sx) == 0) {
+        errno = 0;
+        if ((sx.stx_mask & (STATX_TYPE | STATX_SIZE)) != (STATX_TYPE | STATX_SIZE) || !S_ISREG(sx.stx_mode))
+            return -1;
+        return static_cast<qint64>(sx.stx_size);
+    }
+    if (errno != ENOSYS)
+        return -1;
+#endif
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return -1;
+    errno = 0;
+    return S_ISREG(st.st_mode) ? static_cast<qint64>(st.st_size) : -1;
+}
+
 // One open of the archive for one operation. The descriptor (and with it the
 // lock) is released on every way out.
 class OpenArchive
@@ -67,10 +92,9 @@ public:
             lock(kind);
             // Taken under the lock, where no other operation changes the
             // size, so one look serves the whole operation.
-            struct stat st;
-            if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            m_size = regularFileSize(m_fd);
+            if (m_size < 0)
                 fail(path, "the archive is not a regular file", errno);
-            m_size = static_cast<qint64>(st.st_size);
         } catch (...) {
             ::close(m_fd);
             m_fd = -1;
