@@ -171,7 +171,6 @@ DocumentFile::~DocumentFile()
         m_writer.reset();
         ::close(m_fd);
     }
-    m_writer.reset();
     if (m_capacity == BufferBytes)
         keptBuffer = std::move(m_buffer);
     if (m_otherCapacity == BufferBytes)

@@ -39,10 +39,11 @@ enum class LockKind { Shared, Exclusive };
 }
 
 // The size of the regular file open as `fd`; -1 for anything else (errno 0)
-// or when it cannot be known (errno says why). Only the type and the size are asked for: a file
-// system that keeps fine-grained times gives a file whose times were looked
-// at a new time at its next write, and the synced write of a record then
-// waits for that time to reach the disk too (a quarter more on ext4).
+// or when it cannot be known (errno says why). Only the type and the size
+// are asked for: a file system that keeps fine-grained times gives a file
+// whose times were looked at a new time at its next write, and the synced
+// write of a record then waits for that time to reach the disk too (about a
+// third longer on ext4).
 qint64 regularFileSize(int fd)
 {
 #ifdef STATX_TYPE

@@ -13,23 +13,6 @@
 
 namespace {
 
-// A value can never break the markup: the three characters HTML reads as
-// markup in a cell become entities.
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 QByteArrayView entity(QChar markup)
 {
     switch (markup.unicode()) {
@@ -39,35 +22,18 @@ QByteArrayView entity(QChar markup)
     }
 }
 
-#if defined(__SSE2__)
-// Which of eight characters are one of those three.
-__m128i markupIn(__m128i v)
-{
-    const __m128i amp = _mm_cmpeq_epi16(v, _mm_set1_epi16('&'));
-    const __m128i lt = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
-    return _mm_or_si128(_mm_or_si128(amp, lt), _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
-}
-#endif
-
-// Where the first of those three characters stands, or the text's size.
+// Where the first character HTML reads as markup stands, or the text's size.
 qsizetype firstMarkup(QStringView text)
 {
-    const char16_t *s = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    for (; i + 8 <= n; i += 8) {
-        if (_mm_movemask_epi8(markupIn(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)))))
-            break;
-    }
-#endif
-    for (; i < n; ++i)
-        if (s[i] == u'&' || s[i] == u'<' || s[i] == u'>')
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i] == u'&' || text[i] == u'<' || text[i] == u'>')
             return i;
     return n;
 }
 
-// A cell's text as escaped() makes it, written without building it.
+// A value can never break the markup: the three characters HTML reads as
+// markup become entities, and the rest goes in as it is.
 void writeEscaped(DocumentFile &file, QStringView text)
 {
     for (;;) {
@@ -161,7 +127,7 @@ struct PlainCharacters
     }
 };
 
-// A cell's text in a single-byte page, escaped as escaped() does, into
+// A cell's text in a single-byte page, escaped as writeEscaped() does, into
 // `out`, which has room for five bytes a character; returns the end of what
 // was written. Most characters are plain and go straight through, sixteen at
 // a time; each other one is put in on its own, and the plain run goes on.
@@ -294,7 +260,7 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
                                     const SpreadsheetCells &cell)
 {
     DocumentFile file(path);
-    const QString preamble[] = {
+    const QString head[] = {
         QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
                        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
                        "xmlns=\"http://www.w3.org/TR/REC-html40\">"),
@@ -305,7 +271,13 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
         QStringLiteral("<x:ExcelWorkbook>"),
         QStringLiteral("<x:ExcelWorksheets>"),
         QStringLiteral("<x:ExcelWorksheet>"),
-        QStringLiteral("<x:Name>") + escaped(worksheetName) + QStringLiteral("</x:Name>"),
+    };
+    for (const QString &piece : head)
+        file.write(piece);
+    file.write(QStringLiteral("<x:Name>"));
+    writeEscaped(file, worksheetName);
+    file.write(QStringLiteral("</x:Name>"));
+    const QString options[] = {
         QStringLiteral("<x:WorksheetOptions>"),
         QStringLiteral("<x:Selected/>"),
         QStringLiteral("<x:Panes>"),
@@ -326,14 +298,15 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
         QStringLiteral("<body>"),
         QStringLiteral("<table x:str>"),
     };
-    for (const QString &piece : preamble)
+    for (const QString &piece : options)
         file.write(piece);
 
     file.write(QStringLiteral("<tr>"));
     for (const SpreadsheetColumn &column : columns) {
         file.write(QStringLiteral("<td style=\"text-align: left; font-weight: bold;\"") + QLatin1String(TextCell)
-                   + QStringLiteral(" width=") + QString::number(column.width) + QLatin1Char('>')
-                   + escaped(column.title) + QStringLiteral("</td>"));
+                   + QStringLiteral(" width=") + QString::number(column.width) + QLatin1Char('>'));
+        writeEscaped(file, column.title);
+        file.write(QStringLiteral("</td>"));
     }
     file.write(QStringLiteral("</tr>"));
 
