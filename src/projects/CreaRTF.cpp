@@ -49,7 +49,7 @@ TfrmCreaRTF::TfrmCreaRTF(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmCreaRTF"));
     kit::setupWindow(this, QStringLiteral("Esporta scheda in RTF"), kit::Placement::OwnerCentre);
     kit::setGradientBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
-    kit::ignoreEscape(this);
+    kit::closeOnlyThroughButtons(this);
     panContainer = kit::addContainer(this, PanelSize, false, ClientSize);
 
     shpSfondo = kit::addRectangle(panContainer, QStringLiteral("shpSfondo"), QRect(18, 16, 340, 207), Qt::white,
@@ -107,12 +107,12 @@ void TfrmCreaRTF::setCallerTag(const QString &tag) { lblMemory->setText(tag); }
 
 void TfrmCreaRTF::setSheetValues(const QStringList &values) { m_values = values; }
 
-void TfrmCreaRTF::btnAnnullaClick() { close(); }
+void TfrmCreaRTF::btnAnnullaClick() { reject(); }
 
 void TfrmCreaRTF::btnStampaClick()
 {
     if (TrimText(lblMemory->text()) != CallerTag::Referti)
         return;
     subRiepilogo(this, m_values);
-    close();
+    reject();
 }

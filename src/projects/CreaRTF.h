@@ -2,7 +2,8 @@
 // The RTF sheet dialog: writes the sheet values its opener gives (the
 // project on screen in the project editor, unsaved edits included) as
 // Scheda_Progetto.rtf in the program folder and offers to open it, so the
-// user can adapt the text before printing it.
+// user can adapt the text before printing it. The dialog closes through its
+// two buttons alone.
 
 #include <QDialog>
 #include <QStringList>

@@ -117,7 +117,7 @@ ExportWindow::ExportWindow(QWidget *owner, const ExportWindowSpec &spec) : QDial
     setObjectName(spec.objectName);
     kit::setupWindow(this, spec.caption, kit::Placement::ScreenCentre);
     setStyleSheet(QStringLiteral("QDialog#%1 { background: #EEEDED; }").arg(spec.objectName));
-    kit::ignoreEscape(this);
+    kit::closeOnlyThroughButtons(this);
     panContainer = kit::addContainer(this, PanelSize, true, ClientSize);
 
     shpSfondo = kit::addRectangle(panContainer, QStringLiteral("shpSfondo"), QRect(8, 8, 821, 65), Qt::white,
@@ -230,4 +230,4 @@ void ExportWindow::cmdGuidaClick()
                                         "fisso assegnandogli un nome qualsiasi.")});
 }
 
-void ExportWindow::cmdEsciClick() { close(); }
+void ExportWindow::cmdEsciClick() { reject(); }

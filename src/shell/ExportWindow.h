@@ -3,6 +3,7 @@
 // row per record, filled when the window is shown; some columns take typing,
 // which changes only what the next export writes. "Esporta" writes the grid
 // as a spreadsheet document into the program folder and offers to open it.
+// The window closes through its exit picture alone.
 
 #include <QDialog>
 #include <QList>

@@ -61,9 +61,15 @@ void setupWindow(QWidget *window, const QString &caption, Placement placement)
     });
 }
 
-void ignoreEscape(QWidget *window)
+void closeOnlyThroughButtons(QDialog *dialog)
 {
-    watch(window, [](QObject *, QEvent *event) {
+    // reject() and done() hide the dialog without a close event of their own
+    // reaching this filter, so only the requests from elsewhere are refused.
+    watch(dialog, [](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
         return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     });
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace kit {
@@ -17,9 +18,11 @@ enum class Placement { ScreenCentre, OwnerCentre, Maximised };
 // Main windows (Maximised): sizeable with the platform's border icons.
 // The caption gets its leading blank here: pass it without.
 void setupWindow(QWidget *window, const QString &caption, Placement placement);
-// Escape does not reject the dialog: with no title-bar buttons either, it
-// closes only through its own buttons.
-void ignoreEscape(QWidget *window);
+// A dialog without title-bar buttons that closes only through its own
+// buttons, which end it with reject() or done(): Escape, the close of a window
+// manager that draws a title bar anyway (or Alt+F4) and a close() from anywhere
+// else leave it open.
+void closeOnlyThroughButtons(QDialog *dialog);
 
 // The panel `panContainer` of a window, of the given size, kept centred in
 // the window (or at the top left when `centred` is false). Every control of
