@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "report/ListPrint.h"
 #include "shell/ResultListKit.h"
+#include "shell/ResultListPanels.h"
 #include "shell/WindowFrame.h"
 
 #include <QEvent>
