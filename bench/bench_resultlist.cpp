@@ -21,7 +21,6 @@
 #include "projects/Referti.h"
 #include "projects/TrovaProgetti.h"
 #include "shell/DeferredContents.h"
-#include "shell/Globals.h"
 #include "shell/ResultListKit.h"
 #include "workers/TrovaIstruttori.h"
 
@@ -87,7 +86,9 @@ struct Office
         ProgramFolder::setOverride(dir.path());
         year = bench::writeArchive(dir, QStringLiteral("2024.prg"), Projects, ProjectRecord::Size, bench::makeProject);
         bench::writeArchive(dir, QStringLiteral("Dipendenti.pro"), Workers, WorkerRecord::Size, bench::makeWorker);
-        Startup::createWindows();
+        // Kept for the whole run: this object outlives the application, so the
+        // windows are never deleted.
+        Startup::createWindows().release();
     }
 };
 

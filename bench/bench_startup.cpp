@@ -9,7 +9,6 @@
 #include "projects/Referti.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
-#include "shell/Globals.h"
 #include "workers/Istruttori.h"
 
 #include <QApplication>
@@ -22,11 +21,11 @@ namespace {
 void StartupToLoginWindow(benchmark::State &state)
 {
     for (auto _ : state) {
-        Startup::createWindows();
+        std::unique_ptr<Startup::Windows> windows = Startup::createWindows();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(frmPassword);
+        benchmark::DoNotOptimize(windows->frmPassword);
         state.PauseTiming();
-        Startup::destroyWindows();
+        windows.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -37,23 +36,27 @@ BENCHMARK(StartupToLoginWindow)->Unit(benchmark::kMillisecond);
 // which now builds its controls, up to its first paint.
 void FirstShowOfAMainWindow(benchmark::State &state)
 {
-    using Window = QWidget *(*)();
+    using Window = QWidget *(*)(const app::MainWindows &);
     const Window windows[] = {
-        []() -> QWidget * { return frmAvvio; },       []() -> QWidget * { return frmCambiaPassword; },
-        []() -> QWidget * { return frmIstruttori; },  []() -> QWidget * { return frmMenuReferti; },
-        []() -> QWidget * { return frmReferti; },     []() -> QWidget * { return frmMenuRiepilogoPagamenti; }};
+        [](const app::MainWindows &w) -> QWidget * { return w.frmAvvio; },
+        [](const app::MainWindows &w) -> QWidget * { return w.frmCambiaPassword; },
+        [](const app::MainWindows &w) -> QWidget * { return w.frmIstruttori; },
+        [](const app::MainWindows &w) -> QWidget * { return w.frmMenuReferti; },
+        [](const app::MainWindows &w) -> QWidget * { return w.frmReferti; },
+        [](const app::MainWindows &w) -> QWidget * { return w.frmMenuRiepilogoPagamenti; }};
     const Window which = windows[state.range(0)];
     for (auto _ : state) {
         state.PauseTiming();
-        Startup::createWindows();
+        std::unique_ptr<Startup::Windows> started = Startup::createWindows();
+        QWidget *window = which(*started);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        which()->show();
-        which()->repaint();
+        window->show();
+        window->repaint();
         state.PauseTiming();
-        state.SetLabel(which()->objectName().toStdString());
-        which()->hide();
-        Startup::destroyWindows();
+        state.SetLabel(window->objectName().toStdString());
+        window->hide();
+        started.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

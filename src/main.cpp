@@ -7,8 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     platform::FirstPaintProbe::installIfAsked();
-    Startup::createWindows();
-    const int rc = app.exec();
-    Startup::destroyWindows();
-    return rc;
+    // The windows go before the application object does.
+    const std::unique_ptr<Startup::Windows> windows = Startup::createWindows();
+    return app.exec();
 }

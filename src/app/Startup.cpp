@@ -1,12 +1,10 @@
 #include "app/Startup.h"
 
-#include "app/HandOvers.h"
 #include "common/CodePage.h"
 #include "common/FormatSettings.h"
 #include "platform/QtTranslations.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
-#include "shell/Globals.h"
 #include "shell/Password.h"
 #include "shell/DeferredContents.h"
 #include "shell/Fonts.h"
@@ -28,13 +26,8 @@ void initProcess()
     platform::installQtTranslations();
 }
 
-void createWindows()
+Windows::Windows()
 {
-    initProcess();
-    // Only the ways out that the windows offer end the program: hiding the
-    // last visible window during a swap must not.
-    QApplication::setQuitOnLastWindowClosed(false);
-
     // Creation order: login, start screen, password change, worker editor,
     // year chooser, project editor, cost summary parameters. Dialogs are made
     // fresh for each use, so none is created here.
@@ -50,28 +43,30 @@ void createWindows()
         frmReferti = new TfrmReferti;
         frmMenuRiepilogoPagamenti = new TfrmMenuRiepilogoPagamenti;
     }
-    app::connectHandOvers({frmAvvio, frmIstruttori, frmMenuReferti, frmReferti, frmMenuRiepilogoPagamenti});
-
-    frmPassword->show();
+    app::connectHandOvers(*this);
 }
 
-void destroyWindows()
+Windows::~Windows()
 {
     // Reverse creation order; a window's destruction sends no close event.
     delete frmMenuRiepilogoPagamenti;
-    frmMenuRiepilogoPagamenti = nullptr;
     delete frmReferti;
-    frmReferti = nullptr;
     delete frmMenuReferti;
-    frmMenuReferti = nullptr;
     delete frmIstruttori;
-    frmIstruttori = nullptr;
     delete frmCambiaPassword;
-    frmCambiaPassword = nullptr;
     delete frmAvvio;
-    frmAvvio = nullptr;
     delete frmPassword;
-    frmPassword = nullptr;
+}
+
+std::unique_ptr<Windows> createWindows()
+{
+    initProcess();
+    // Only the ways out that the windows offer end the program: hiding the
+    // last visible window during a swap must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto windows = std::make_unique<Windows>();
+    windows->frmPassword->show();
+    return windows;
 }
 
 } // namespace Startup

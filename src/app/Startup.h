@@ -3,14 +3,29 @@
 // order; the login window becomes the application's main window and is the
 // only one shown.
 
+#include "app/HandOvers.h"
+
+#include <memory>
+
 namespace Startup {
 
 // Code page, date separator, fonts, format settings and Qt's Italian texts
 // (no window needed; the application object must exist).
 void initProcess();
-// initProcess(), then the windows in creation order and the hand-overs
-// between them; shows the login.
-void createWindows();
-void destroyWindows();
+
+// The program's main windows, made in creation order and wired to one
+// another; they go with this object, in reverse order.
+class Windows : public app::MainWindows
+{
+public:
+    Windows();
+    ~Windows();
+    Windows(const Windows &) = delete;
+    Windows &operator=(const Windows &) = delete;
+};
+
+// initProcess(), then the windows and the hand-overs between them; shows the
+// login.
+std::unique_ptr<Windows> createWindows();
 
 } // namespace Startup

@@ -7,12 +7,9 @@
 #include "platform/Messages.h"
 #include "projects/ProjectArchiveHelp.h"
 #include "projects/ProjectLook.h"
-#include "projects/Referti.h"
-#include "shell/Avvio.h"
 #include "shell/Controls.h"
 #include "shell/DeferredContents.h"
 #include "shell/FieldKeys.h"
-#include "shell/Globals.h"
 #include "shell/Pictures.h"
 #include "shell/TypingLimit.h"
 #include "shell/WindowFrame.h"
@@ -117,8 +114,7 @@ void TfrmMenuReferti::btnApriPreventiviClick()
     }
     // The file itself is left to the editor: its first archive operation
     // creates it when it does not exist.
-    const QString trimmed = TrimText(year);
-    frmReferti->setArchive(YearArchivePath(trimmed), trimmed);
+    m_chosenYear = TrimText(year);
     lblMemory->setText(CallerTag::Referti);
     close();
 }
@@ -133,8 +129,8 @@ void TfrmMenuReferti::closeEvent(QCloseEvent *event)
     if (kit::closedWhileHidden(this))
         return;
     const QString destination = TrimText(lblMemory->text());
-    if (destination == CallerTag::Avvio && frmAvvio)
-        frmAvvio->show();
-    else if (destination == CallerTag::Referti && frmReferti)
-        frmReferti->show();
+    if (destination == CallerTag::Avvio)
+        emit startScreenWanted();
+    else if (destination == CallerTag::Referti)
+        emit yearChosen(YearArchivePath(m_chosenYear), m_chosenYear);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The year chooser: the entrance to the project archive. It asks for the
-// calendar year, points the project editor at that year's file and hands the
-// screen over to it; closed any other way it goes back to the start screen.
+// calendar year and, closing, hands the year's file to the project editor,
+// which takes its place; closed any other way it goes back to the start
+// screen. The wiring in app/ shows the window asked for.
 
 #include "shell/DeferredContents.h"
 
@@ -17,6 +18,13 @@ class TfrmMenuReferti : public kit::LazyWindow
     Q_OBJECT
 public:
     explicit TfrmMenuReferti(QWidget *parent = nullptr);
+
+signals:
+    // Closed on screen before a year was opened.
+    void startScreenWanted();
+    // Closed by "Apri" with a valid year: the year's archive, which need not
+    // exist yet, and the year as typed, trimmed.
+    void yearChosen(const QString &archivePath, const QString &year);
 
 public slots:
     void btnApriPreventiviClick();
@@ -39,4 +47,6 @@ private:
     QAbstractButton *imgEsci = nullptr;
     // Where the window goes when it closes: "avvio" or "referti".
     QLabel *lblMemory = nullptr;
+    // The year "Apri" accepted, handed on when the window closes.
+    QString m_chosenYear;
 };

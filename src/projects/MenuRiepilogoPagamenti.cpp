@@ -8,12 +8,10 @@
 #include "platform/Modal.h"
 #include "projects/ProjectLook.h"
 #include "projects/RiepPagamenti.h"
-#include "shell/Avvio.h"
 #include "shell/Controls.h"
 #include "shell/DeferredContents.h"
 #include "shell/FieldKeys.h"
 #include "shell/FocusFrame.h"
-#include "shell/Globals.h"
 #include "shell/Pictures.h"
 #include "shell/WindowFrame.h"
 
@@ -381,6 +379,6 @@ void TfrmMenuRiepilogoPagamenti::btnEsciClick() { close(); }
 void TfrmMenuRiepilogoPagamenti::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (!kit::closedWhileHidden(this) && frmAvvio)
-        frmAvvio->show();
+    if (!kit::closedWhileHidden(this))
+        emit startScreenWanted();
 }

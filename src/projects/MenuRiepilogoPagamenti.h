@@ -26,6 +26,10 @@ public:
     // "01".."12" for a month name in any case, blanks around allowed; empty when none.
     static QString monthNumber(const QString &name);
 
+signals:
+    // Closed on screen: the start screen takes the window's place.
+    void startScreenWanted();
+
 public slots:
     void btnVisualizzaClick();
     void btnEsciClick();

@@ -17,9 +17,7 @@
 #include "shell/EditorKit.h"
 #include "shell/FieldRow.h"
 #include "shell/AllegaCartella.h"
-#include "shell/Avvio.h"
 #include "shell/Calendario.h"
-#include "shell/Globals.h"
 #include "shell/Controls.h"
 #include "shell/DeferredContents.h"
 #include "shell/FieldKeys.h"
@@ -422,8 +420,8 @@ void TfrmReferti::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes are dropped without a question.
     event->accept();
-    if (!kit::closedWhileHidden(this) && frmAvvio)
-        frmAvvio->show();
+    if (!kit::closedWhileHidden(this))
+        emit startScreenWanted();
 }
 
 void TfrmReferti::cmdEsciClick() { close(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The project editor: one project of the chosen year's archive on screen,
 // stored with Salva, browsed with the arrows. The dialogs it opens get the
-// archive from it and hand their results back to it; the year chooser and
-// the person-in-charge search reach it through its public methods.
+// archive from it and hand their results back to it; the year chosen and
+// the person in charge reach it through its public methods, which the wiring
+// in app/ calls.
 
 #include "common/RecordBrowser.h"
 #include "shell/DeferredContents.h"
@@ -52,6 +53,8 @@ signals:
     // does not know the worker registry, so the wiring answers with
     // setPersonInCharge().
     void personInChargeWanted();
+    // Closed on screen: the start screen takes the editor's place.
+    void startScreenWanted();
 
 public slots:
     void cmdNuovoClick();

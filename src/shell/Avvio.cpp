@@ -2,10 +2,10 @@
 
 #include "common/FormatSettings.h"
 #include "platform/Modal.h"
+#include "platform/ProgramEnd.h"
 #include "shell/Controls.h"
 #include "shell/DeferredContents.h"
 #include "shell/Fonts.h"
-#include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/MakerInfo.h"
@@ -126,10 +126,10 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
     if (!kit::closedWhileHidden(this))
-        terminateApplication();
+        platform::terminateApplication();
 }
 
-void TfrmAvvio::imgEsciClick() { terminateApplication(); }
+void TfrmAvvio::imgEsciClick() { platform::terminateApplication(); }
 
 void TfrmAvvio::imgInfoClick() { platform::runModal<TfrmInfo>(this); }
 

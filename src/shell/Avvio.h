@@ -1,7 +1,7 @@
 #pragma once
 // The start screen: the hub after the login. Its tiles ask for the worker
 // editor, the year chooser and the cost summary parameters in its place (the
-// wiring in app/ swaps the windows); every one of them shows it again when
+// wiring in app/ swaps the windows); every one of them asks for it again when
 // it closes. Closing it ends the program.
 
 #include "shell/DeferredContents.h"

@@ -10,8 +10,6 @@
 #include "shell/FieldKeys.h"
 #include "shell/FocusFrame.h"
 #include "shell/Fonts.h"
-#include "shell/Globals.h"
-#include "shell/Password.h"
 #include "shell/Pictures.h"
 #include "shell/WindowFrame.h"
 
@@ -119,7 +117,7 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
     event->accept();
     if (kit::closedWhileHidden(this))
         return;
-    frmPassword->showEmpty();
+    emit loginWanted();
     // Nothing typed here survives the closing.
     txtPasswordOld->clear();
     txtPasswordNew->clear();

@@ -1,6 +1,6 @@
 #pragma once
 // The password change window: the only writer of the password store. Shown
-// by the login in its place; closing it brings the login back, emptied.
+// in the login's place; closing it asks for the login back, emptied.
 
 #include "shell/DeferredContents.h"
 
@@ -16,6 +16,10 @@ class TfrmCambiaPassword : public kit::LazyWindow
     Q_OBJECT
 public:
     explicit TfrmCambiaPassword(QWidget *parent = nullptr);
+
+signals:
+    // Closed on screen: the login, emptied, takes its place.
+    void loginWanted();
 
 public slots:
     void cmdOKClick();

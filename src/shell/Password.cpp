@@ -2,14 +2,12 @@
 
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
+#include "platform/ProgramEnd.h"
 #include "shell/AccessWindow.h"
-#include "shell/Avvio.h"
-#include "shell/CambiaPassword.h"
 #include "shell/Controls.h"
 #include "shell/FieldKeys.h"
 #include "shell/FocusFrame.h"
 #include "shell/Fonts.h"
-#include "shell/Globals.h"
 #include "shell/Pictures.h"
 #include "shell/WindowFrame.h"
 
@@ -121,7 +119,7 @@ void TfrmPassword::cmdOKClick()
 {
     try {
         if (access::storedPasswordMatches(lblMemory, txtPassword->text())) {
-            frmAvvio->show();
+            emit loginAccepted();
             hide();
             // The login is never shown again without being emptied first;
             // the typed password need not outlive the check either.
@@ -142,12 +140,12 @@ void TfrmPassword::cmdOKClick()
 void TfrmPassword::cmdEsciClick()
 {
     close();
-    terminateApplication();
+    platform::terminateApplication();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    frmCambiaPassword->show();
+    emit passwordChangeWanted();
     hide();
 }
 
@@ -157,5 +155,5 @@ void TfrmPassword::closeEvent(QCloseEvent *event)
     // or its title bar, ends the program.
     event->accept();
     if (!kit::closedWhileHidden(this))
-        terminateApplication();
+        platform::terminateApplication();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The login window: the application's main window and the first one shown.
+// A right password or the password change hand the screen over to another
+// window; the wiring in app/ shows it.
 
 #include <QWidget>
 
@@ -21,6 +23,12 @@ public:
     // Shows the login empty, the focus in the password, as when the
     // password change hands the screen back.
     void showEmpty();
+
+signals:
+    // The right password: the start screen takes the login's place.
+    void loginAccepted();
+    // "Cambia Password": the password change window takes its place.
+    void passwordChangeWanted();
 
 public slots:
     void cmdOKClick();

@@ -11,8 +11,6 @@
 #include "shell/EditorKit.h"
 #include "shell/FieldRow.h"
 #include "shell/AllegaCartella.h"
-#include "shell/Avvio.h"
-#include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/OpenURL.h"
 #include "shell/Controls.h"
@@ -568,8 +566,8 @@ void TfrmIstruttori::closeEvent(QCloseEvent *event)
     // Back to the start screen: shown first, then the editor hides (it is
     // never destroyed).
     event->accept();
-    if (!kit::closedWhileHidden(this) && frmAvvio)
-        frmAvvio->show();
+    if (!kit::closedWhileHidden(this))
+        emit startScreenWanted();
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,10 @@ public:
     // The two-letter province codes offered by both combo edits.
     static const QStringList &provinceCodes();
 
+signals:
+    // Closed on screen: the start screen takes the editor's place.
+    void startScreenWanted();
+
 public slots:
     void cmdNuovoClick();
     void cmdSalvaClick();

@@ -9,7 +9,6 @@
 #include "shell/Avvio.h"
 #include "shell/Calendario.h"
 #include "shell/CambiaPassword.h"
-#include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/Password.h"
@@ -31,7 +30,7 @@
 #include <memory>
 
 namespace {
-using WindowGetter = std::function<QWidget *()>;
+using WindowGetter = std::function<QWidget *(const app::MainWindows &)>;
 using DialogFactory = std::function<QWidget *(QWidget *owner)>;
 } // namespace
 Q_DECLARE_METATYPE(WindowGetter)
@@ -43,6 +42,7 @@ class TestStrayCloses : public QObject
 
     std::unique_ptr<TempProgramFolder> folder;
     std::unique_ptr<FakeMessages> messages;
+    std::unique_ptr<Startup::Windows> windows;
 
     // A close event as the window system delivers it, whatever the window's state.
     static void strayClose(QWidget *w)
@@ -51,11 +51,11 @@ class TestStrayCloses : public QObject
         QApplication::sendEvent(w, &event);
     }
 
-    static void loggedIn()
+    void loggedIn()
     {
-        frmAvvio->show();
-        frmPassword->hide();
-        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        windows->frmAvvio->show();
+        windows->frmPassword->hide();
+        QVERIFY(QTest::qWaitForWindowExposed(windows->frmAvvio));
     }
 
 private slots:
@@ -63,8 +63,8 @@ private slots:
     {
         folder = std::make_unique<TempProgramFolder>();
         messages = std::make_unique<FakeMessages>();
-        Startup::createWindows();
-        QVERIFY(frmPassword->isVisible());
+        windows = Startup::createWindows();
+        QVERIFY(windows->frmPassword->isVisible());
     }
 
     void cleanup()
@@ -75,7 +75,7 @@ private slots:
             focus->clearFocus();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->hide();
-        Startup::destroyWindows();
+        windows.reset();
         messages.reset();
         folder.reset();
     }
@@ -83,12 +83,12 @@ private slots:
     void windows_data()
     {
         QTest::addColumn<WindowGetter>("window");
-        QTest::newRow("password change") << WindowGetter([] { return frmCambiaPassword; });
-        QTest::newRow("start screen") << WindowGetter([] { return frmAvvio; });
-        QTest::newRow("worker editor") << WindowGetter([] { return frmIstruttori; });
-        QTest::newRow("year chooser") << WindowGetter([] { return frmMenuReferti; });
-        QTest::newRow("project editor") << WindowGetter([] { return frmReferti; });
-        QTest::newRow("cost summary parameters") << WindowGetter([] { return frmMenuRiepilogoPagamenti; });
+        QTest::newRow("password change") << WindowGetter([](const app::MainWindows &w) { return w.frmCambiaPassword; });
+        QTest::newRow("start screen") << WindowGetter([](const app::MainWindows &w) { return w.frmAvvio; });
+        QTest::newRow("worker editor") << WindowGetter([](const app::MainWindows &w) { return w.frmIstruttori; });
+        QTest::newRow("year chooser") << WindowGetter([](const app::MainWindows &w) { return w.frmMenuReferti; });
+        QTest::newRow("project editor") << WindowGetter([](const app::MainWindows &w) { return w.frmReferti; });
+        QTest::newRow("cost summary parameters") << WindowGetter([](const app::MainWindows &w) { return w.frmMenuRiepilogoPagamenti; });
     }
 
     // Logged in, the window hidden: a close that reaches it shows the login
@@ -98,17 +98,17 @@ private slots:
     {
         QFETCH(WindowGetter, window);
         loggedIn();
-        QWidget *w = window();
+        QWidget *w = window(*windows);
         // The user is in the worker editor, unless that is the window itself.
-        QWidget *current = w == frmIstruttori ? static_cast<QWidget *>(frmReferti) : frmIstruttori;
+        QWidget *current = w == windows->frmIstruttori ? static_cast<QWidget *>(windows->frmReferti) : windows->frmIstruttori;
         current->show();
-        frmAvvio->hide();
+        windows->frmAvvio->hide();
         QVERIFY(!w->isVisible());
         w->close();
         strayClose(w);
         QCoreApplication::processEvents();
-        QVERIFY(!frmPassword->isVisible());
-        QVERIFY(!frmAvvio->isVisible());
+        QVERIFY(!windows->frmPassword->isVisible());
+        QVERIFY(!windows->frmAvvio->isVisible());
         QVERIFY(current->isVisible());
     }
 
@@ -119,16 +119,16 @@ private slots:
     {
         QFETCH(WindowGetter, window);
         loggedIn();
-        QWidget *w = window();
+        QWidget *w = window(*windows);
         w->show();
         w->hide();
-        QVERIFY(!frmPassword->isVisible());
-        if (w == frmAvvio)
+        QVERIFY(!windows->frmPassword->isVisible());
+        if (w == windows->frmAvvio)
             return;  // closing the start screen ends the program
         w->show();
         w->close();
         QCoreApplication::processEvents();
-        QCOMPARE(frmPassword->isVisible(), w == frmCambiaPassword);
+        QCOMPARE(windows->frmPassword->isVisible(), w == windows->frmCambiaPassword);
     }
 
     // A dialog over an editor: shown and closed, reached by a close after it
@@ -150,10 +150,10 @@ private slots:
     {
         QFETCH(DialogFactory, make);
         loggedIn();
-        frmIstruttori->show();
-        frmAvvio->hide();
+        windows->frmIstruttori->show();
+        windows->frmAvvio->hide();
         {
-            std::unique_ptr<QWidget> dialog(make(frmIstruttori));
+            std::unique_ptr<QWidget> dialog(make(windows->frmIstruttori));
             dialog->show();
             dialog->close();
             strayClose(dialog.get());
@@ -161,26 +161,26 @@ private slots:
             dialog->hide();
         }
         QCoreApplication::processEvents();
-        QVERIFY(!frmPassword->isVisible());
-        QVERIFY(!frmCambiaPassword->isVisible());
-        QVERIFY(!frmAvvio->isVisible());
-        QVERIFY(frmIstruttori->isVisible());
+        QVERIFY(!windows->frmPassword->isVisible());
+        QVERIFY(!windows->frmCambiaPassword->isVisible());
+        QVERIFY(!windows->frmAvvio->isVisible());
+        QVERIFY(windows->frmIstruttori->isVisible());
     }
 
     // The password change window, on screen and closed, brings the login back
     // emptied; closed again while hidden, it leaves the login alone.
     void passwordChangeHandsBackOnce()
     {
-        frmPassword->btnCambiaPasswordClick();
-        QVERIFY(frmCambiaPassword->isVisible());
-        QVERIFY(!frmPassword->isVisible());
-        frmCambiaPassword->close();
-        QVERIFY(frmPassword->isVisible());
-        ctl<QLineEdit>(frmPassword, "txtPassword")->setText(QStringLiteral("digitata"));
+        windows->frmPassword->btnCambiaPasswordClick();
+        QVERIFY(windows->frmCambiaPassword->isVisible());
+        QVERIFY(!windows->frmPassword->isVisible());
+        windows->frmCambiaPassword->close();
+        QVERIFY(windows->frmPassword->isVisible());
+        ctl<QLineEdit>(windows->frmPassword, "txtPassword")->setText(QStringLiteral("digitata"));
         loggedIn();
-        strayClose(frmCambiaPassword);
-        QVERIFY(!frmPassword->isVisible());
-        QCOMPARE(ctl<QLineEdit>(frmPassword, "txtPassword")->text(), QStringLiteral("digitata"));
+        strayClose(windows->frmCambiaPassword);
+        QVERIFY(!windows->frmPassword->isVisible());
+        QCOMPARE(ctl<QLineEdit>(windows->frmPassword, "txtPassword")->text(), QStringLiteral("digitata"));
     }
 };
 

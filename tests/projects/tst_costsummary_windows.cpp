@@ -127,7 +127,7 @@ private slots:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 5), QTime(10, 0)));
         s = std::make_unique<Session>();
-        w = frmMenuRiepilogoPagamenti;
+        w = s->windows->frmMenuRiepilogoPagamenti;
         inResult = nullptr;
         s->modal.on(QStringLiteral("TfrmRiepPagamenti"), [this](QDialog *dialog) {
             auto *r = qobject_cast<TfrmRiepPagamenti *>(dialog);
@@ -145,15 +145,15 @@ private slots:
             if (inResult)
                 inResult(r);
         });
-        frmPassword->hide();
-        frmAvvio->show();
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgRiepilogo"), Qt::LeftButton);
+        s->windows->frmPassword->hide();
+        s->windows->frmAvvio->show();
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgRiepilogo"), Qt::LeftButton);
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     void cleanup()
     {
-        for (QWidget *x : {static_cast<QWidget *>(w), static_cast<QWidget *>(frmAvvio)})
+        for (QWidget *x : {static_cast<QWidget *>(w), static_cast<QWidget *>(s->windows->frmAvvio)})
             x->hide();
         FormatSettings::setDateSeparator(QLatin1Char('/'));
         checkNothingLeftOpen(s);
@@ -163,7 +163,7 @@ private slots:
     void theTileShowsTheParametersAfresh()
     {
         QVERIFY(w->isVisible());
-        QVERIFY(!frmAvvio->isVisible());
+        QVERIFY(!s->windows->frmAvvio->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral(" Corvalume - Riepilogo costi"));
         QCOMPARE(ctl<QLineEdit>(w, "txtAnno")->text(), QStringLiteral("2014"));
         QCOMPARE(ctl<QLabel>(w, "lblAnnoInizio")->text(), QStringLiteral("2014"));
@@ -184,9 +184,9 @@ private slots:
         ctl<QLabel>(w, "lblDataInizio")->setText(QStringLiteral("05/03/2013"));
         QTest::mouseClick(ctl<QPushButton>(w, "btnEsci"), Qt::LeftButton);
         QVERIFY(!w->isVisible());
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
 
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "btnRiepilogo"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "btnRiepilogo"), Qt::LeftButton);
         QVERIFY(w->isVisible());
         QCOMPARE(ctl<QLineEdit>(w, "txtAnno")->text(), QStringLiteral("2014"));
         QCOMPARE(ctl<QLabel>(w, "lblAnnoFine")->text(), QStringLiteral("2014"));
@@ -199,7 +199,7 @@ private slots:
 
         // Closed through the title bar it goes back to the start screen too.
         w->close();
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
     }
 
     void keysAndTheReturnChain()

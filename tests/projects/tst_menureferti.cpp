@@ -33,10 +33,10 @@ class TestMenuReferti : public QObject
 
     void showChooser()
     {
-        frmPassword->hide();
-        frmMenuReferti->show();
-        QApplication::setActiveWindow(frmMenuReferti);
-        QVERIFY(QTest::qWaitForWindowActive(frmMenuReferti));
+        s->windows->frmPassword->hide();
+        s->windows->frmMenuReferti->show();
+        QApplication::setActiveWindow(s->windows->frmMenuReferti);
+        QVERIFY(QTest::qWaitForWindowActive(s->windows->frmMenuReferti));
     }
     QStringList dataFiles() const
     {
@@ -52,8 +52,8 @@ private slots:
     }
     void cleanup()
     {
-        for (QWidget *w : {static_cast<QWidget *>(frmMenuReferti), static_cast<QWidget *>(frmReferti),
-                           static_cast<QWidget *>(frmAvvio)})
+        for (QWidget *w : {static_cast<QWidget *>(s->windows->frmMenuReferti), static_cast<QWidget *>(s->windows->frmReferti),
+                           static_cast<QWidget *>(s->windows->frmAvvio)})
             w->hide();
         checkNothingLeftOpen(s);
         clock.reset();
@@ -61,20 +61,20 @@ private slots:
 
     void everyShowingProposesTheCurrentYear()
     {
-        QCOMPARE(frmMenuReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
-        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2014"));
-        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"));
-        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
+        QCOMPARE(s->windows->frmMenuReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2014"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
 
-        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("1999"));
-        ctl<QLabel>(frmMenuReferti, "lblMemory")->setText(QStringLiteral("referti"));
-        frmMenuReferti->hide();
+        ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("1999"));
+        ctl<QLabel>(s->windows->frmMenuReferti, "lblMemory")->setText(QStringLiteral("referti"));
+        s->windows->frmMenuReferti->hide();
         clock.reset();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
         showChooser();
-        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2031"));
-        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
-        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2031"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"));
     }
 
     void onlyFourDigitsCanBeTyped_data()
@@ -90,23 +90,23 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->clear();
-        QTest::keyClicks(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), typed);
-        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), kept);
+        ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->clear();
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"), typed);
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->text(), kept);
         QCOMPARE(s->messages.count(), 0);
     }
 
     void returnMovesToOpenWithoutOpening()
     {
-        QTest::keyClick(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"));
-        QVERIFY(frmMenuReferti->isVisible());
-        QVERIFY(!frmReferti->isVisible());
-        QCOMPARE(ctl<QLabel>(kit::built(frmReferti), "lblFile")->text(), QString());
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi"));
+        QVERIFY(s->windows->frmMenuReferti->isVisible());
+        QVERIFY(!s->windows->frmReferti->isVisible());
+        QCOMPARE(ctl<QLabel>(kit::built(s->windows->frmReferti), "lblFile")->text(), QString());
         // Return on the focused button opens.
-        QTest::keyClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::Key_Return);
-        QVERIFY(frmReferti->isVisible());
-        QVERIFY(!frmMenuReferti->isVisible());
+        QTest::keyClick(ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi"), Qt::Key_Return);
+        QVERIFY(s->windows->frmReferti->isVisible());
+        QVERIFY(!s->windows->frmMenuReferti->isVisible());
     }
 
     void aYearNeedsFourCharacters_data()
@@ -119,20 +119,20 @@ private slots:
     void aYearNeedsFourCharacters()
     {
         QFETCH(QString, year);
-        ctl<QLabel>(kit::built(frmReferti), "lblFile")->setText(QStringLiteral("prima"));
-        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(year);
-        ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi")->setFocus();
-        QTest::mouseClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
+        ctl<QLabel>(kit::built(s->windows->frmReferti), "lblFile")->setText(QStringLiteral("prima"));
+        ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->setText(year);
+        ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi")->setFocus();
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, MessageKind::Warning);
         QCOMPARE(s->messages.last().text,
                  QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
-        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"));
-        QVERIFY(frmMenuReferti->isVisible());
-        QVERIFY(!frmReferti->isVisible());
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblFile")->text(), QStringLiteral("prima"));
-        QCOMPARE(frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
-        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"));
+        QVERIFY(s->windows->frmMenuReferti->isVisible());
+        QVERIFY(!s->windows->frmReferti->isVisible());
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblFile")->text(), QStringLiteral("prima"));
+        QCOMPARE(s->windows->frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmMenuReferti, "lblMemory")->text(), QStringLiteral("avvio"));
     }
 
     void aValidYearHandsOverToTheEditor_data()
@@ -145,23 +145,23 @@ private slots:
     void aValidYearHandsOverToTheEditor()
     {
         QFETCH(QString, year);
-        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->clear();
-        QTest::keyClicks(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), year);
-        QTest::mouseClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
+        ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->clear();
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"), year);
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
 
         QCOMPARE(s->messages.count(), 0);
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblFile")->text(), s->folder.path() + year + QStringLiteral(".prg"));
-        QCOMPARE(frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno ") + year);
-        QCOMPARE(ctl<QLabel>(frmMenuReferti, "lblMemory")->text(), QStringLiteral("referti"));
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblFile")->text(), s->folder.path() + year + QStringLiteral(".prg"));
+        QCOMPARE(s->windows->frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno ") + year);
+        QCOMPARE(ctl<QLabel>(s->windows->frmMenuReferti, "lblMemory")->text(), QStringLiteral("referti"));
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmReferti});
         // The editor opens on a new record; the year's file waits for its
         // first archive operation.
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QString());
         QCOMPARE(dataFiles(), QStringList());
 
         // Leaving the editor goes back to the start screen, not here.
-        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdEsci"), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmReferti, "cmdEsci"), Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
     }
 
     void leavingWithoutAYearGoesBackToTheStartScreen_data()
@@ -173,21 +173,21 @@ private slots:
     void leavingWithoutAYearGoesBackToTheStartScreen()
     {
         QFETCH(bool, titleBar);
-        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("2020"));
+        ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("2020"));
         if (titleBar)
-            frmMenuReferti->close();
+            s->windows->frmMenuReferti->close();
         else
-            QTest::mouseClick(ctl<QAbstractButton>(frmMenuReferti, "imgEsci"), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-        QCOMPARE(ctl<QLabel>(kit::built(frmReferti), "lblFile")->text(), QString());
+            QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmMenuReferti, "imgEsci"), Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
+        QCOMPARE(ctl<QLabel>(kit::built(s->windows->frmReferti), "lblFile")->text(), QString());
     }
 
     void theStartScreenTileShowsIt()
     {
-        frmMenuReferti->hide();
-        frmAvvio->show();
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgArchivio"), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmMenuReferti});
+        s->windows->frmMenuReferti->hide();
+        s->windows->frmAvvio->show();
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgArchivio"), Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmMenuReferti});
     }
 
     void helpShowsTheProjectArchiveText_data()
@@ -210,11 +210,11 @@ private slots:
             owner = help->parentWidget();
         });
         if (window == QLatin1String("frmReferti")) {
-            frmMenuReferti->hide();
-            frmReferti->show();
-            QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdGuida"), Qt::LeftButton);
+            s->windows->frmMenuReferti->hide();
+            s->windows->frmReferti->show();
+            QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmReferti, "cmdGuida"), Qt::LeftButton);
         } else {
-            QTest::mouseClick(ctl<QAbstractButton>(frmMenuReferti, "imgGuida"), Qt::LeftButton);
+            QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmMenuReferti, "imgGuida"), Qt::LeftButton);
         }
         QCOMPARE(s->modal.shown, QStringList{"TfrmGuida"});
         QCOMPARE(owner->objectName(), window);

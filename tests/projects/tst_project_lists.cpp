@@ -116,7 +116,7 @@ class TestProjectLists : public QObject
             listtest::activate(dialog);
             act(qobject_cast<TfrmTrovaProgetti *>(dialog));
         });
-        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdTrova"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmReferti, "cmdTrova"), Qt::LeftButton);
         QVERIFY(ran);
     }
     void withOverdue(const std::function<void(TfrmProgettiScaduti *)> &act)
@@ -127,7 +127,7 @@ class TestProjectLists : public QObject
             listtest::activate(dialog);
             act(qobject_cast<TfrmProgettiScaduti *>(dialog));
         });
-        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdScaduti"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmReferti, "cmdScaduti"), Qt::LeftButton);
         QVERIFY(ran);
     }
 
@@ -136,7 +136,7 @@ private slots:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
         s = std::make_unique<Session>();
-        ctl<QLabel>(kit::built(frmReferti), "lblFile")->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
+        ctl<QLabel>(kit::built(s->windows->frmReferti), "lblFile")->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
     }
     void cleanup()
     {
@@ -343,13 +343,13 @@ private slots:
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Gemello"));
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtAmbito")->text(), QStringLiteral("Secondo"));
-        QVERIFY(ctl<QCheckBox>(frmReferti, "chkTerminato")->isChecked());
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QStringLiteral("3"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtNome")->text(), QStringLiteral("Gemello"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtAmbito")->text(), QStringLiteral("Secondo"));
+        QVERIFY(ctl<QCheckBox>(s->windows->frmReferti, "chkTerminato")->isChecked());
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QStringLiteral("3"));
 
-        ctl<QLineEdit>(frmReferti, "txtObiettivi")->setText(QStringLiteral("Nuovo obiettivo"));
-        QTest::mouseClick(ctl<QAbstractButton>(frmReferti, "cmdSalva"), Qt::LeftButton);
+        ctl<QLineEdit>(s->windows->frmReferti, "txtObiettivi")->setText(QStringLiteral("Nuovo obiettivo"));
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmReferti, "cmdSalva"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text,
                  QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
         const QByteArray after = pb::readFile(archive());
@@ -369,8 +369,8 @@ private slots:
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QString());
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtNome")->text(), QString());
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QString());
         QCOMPARE(s->messages.count(), 0);
     }
 
@@ -396,12 +396,12 @@ private slots:
                 listtest::doubleClickNothing(w);
             QVERIFY(!w->isVisible());
         });
-        auto *w = new TfrmTrovaProgetti(frmReferti);
+        auto *w = new TfrmTrovaProgetti(s->windows->frmReferti);
         ctl<QLabel>(w, "lblMemory")->setText(tag);
         platform::showModal(w);
         delete w;
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QString());
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtNome")->text(), QString());
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QString());
     }
 
     void overdue_data()
@@ -455,8 +455,8 @@ private slots:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Beta"));
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtNome")->text(), QStringLiteral("Beta"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QStringLiteral("2"));
     }
 
     void overdueDoubleClickLoads()
@@ -470,9 +470,9 @@ private slots:
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Scaduto"));
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtDataScade")->text(), QStringLiteral("01/03/2014"));
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblPosizione")->text(), QStringLiteral("1"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtNome")->text(), QStringLiteral("Scaduto"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtDataScade")->text(), QStringLiteral("01/03/2014"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QStringLiteral("1"));
     }
 };
 

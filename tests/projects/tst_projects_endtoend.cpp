@@ -97,21 +97,21 @@ private slots:
     {
         // ---- login, start screen, year chooser --------------------------------------
         writeStore(s->folder, DefaultStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), TfrmPassword::firstAccessPassword());
-        click(ctl<QPushButton>(frmPassword, "cmdOK"));
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
-        click(ctl<QAbstractButton>(frmAvvio, "imgArchivio"));
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmMenuReferti});
-        QCOMPARE(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2014"));
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), TfrmPassword::firstAccessPassword());
+        click(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"));
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
+        click(ctl<QAbstractButton>(s->windows->frmAvvio, "imgArchivio"));
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmMenuReferti});
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->text(), QStringLiteral("2014"));
         QVERIFY(!QFile::exists(archive()));
-        QTest::keyClick(ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi"), Qt::Key_Return);
-        click(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"));
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
-        QCOMPARE(frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno 2014"));
-        QCOMPARE(ctl<QLabel>(frmReferti, "lblFile")->text(), archive());
-        QApplication::setActiveWindow(frmReferti);
-        QVERIFY(QTest::qWaitForWindowActive(frmReferti));
-        TfrmReferti *e = frmReferti;
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi"), Qt::Key_Return);
+        click(ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi"));
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmReferti});
+        QCOMPARE(s->windows->frmReferti->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno 2014"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblFile")->text(), archive());
+        QApplication::setActiveWindow(s->windows->frmReferti);
+        QVERIFY(QTest::qWaitForWindowActive(s->windows->frmReferti));
+        TfrmReferti *e = s->windows->frmReferti;
 
         // ---- the first project --------------------------------------------------
         typeInto(ctl<QLineEdit>(e, "txtNome"), QStringLiteral("Ristrutturazione magazzino"));
@@ -278,10 +278,10 @@ private slots:
 
         // ---- and back to the start screen -------------------------------------------
         click(ctl<QAbstractButton>(e, "cmdEsci"));
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
         QCOMPARE(s->modal.shown, QStringList({"TfrmCalendario", "TfrmCalendario", "TfrmAllegaCartella",
                                              "TfrmCalendario", "TfrmCalendario"}));
-        frmAvvio->hide();
+        s->windows->frmAvvio->hide();
     }
 };
 

@@ -2,7 +2,6 @@
 // What the shell's window tests share: the main windows of one test, the
 // password store as bytes, and the check that a test leaves no window open.
 
-#include "shell/Globals.h"
 #include "app/Startup.h"
 #include "support/Fakes.h"
 
@@ -66,9 +65,7 @@ struct Session
     FakeMessages messages;
     FakeModal modal;
     FakeOpener opener;
-
-    Session() { Startup::createWindows(); }
-    ~Session() { Startup::destroyWindows(); }
+    const std::unique_ptr<Startup::Windows> windows = Startup::createWindows();
 };
 
 // Runs `action` inside the event loop; the result is the loop's exit code,

@@ -66,10 +66,10 @@ private:
         s = std::make_unique<Session>();
         if (!store.isNull())
             writeStore(s->folder, store);
-        QVERIFY(QTest::qWaitForWindowActive(frmPassword));
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("qualcosa"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
-        w = frmCambiaPassword;
+        QVERIFY(QTest::qWaitForWindowActive(s->windows->frmPassword));
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("qualcosa"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        w = s->windows->frmCambiaPassword;
         QCOMPARE(visibleWindows(), QList<QWidget *>{w});
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
@@ -84,12 +84,12 @@ private:
     // The login is back, emptied and ready for typing.
     void checkLoginBack()
     {
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
-        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
-        QVERIFY(ctl<QLabel>(frmPassword, "lblMemory")->text().isEmpty());
-        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
-        QVERIFY(QTest::qWaitForWindowActive(frmPassword));
-        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmPassword, "txtPassword"));
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmPassword});
+        QVERIFY(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->text().isEmpty());
+        QVERIFY(ctl<QLabel>(s->windows->frmPassword, "lblMemory")->text().isEmpty());
+        QVERIFY(!ctl<QPushButton>(s->windows->frmPassword, "cmdOK")->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(s->windows->frmPassword));
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"));
     }
 
 private slots:
@@ -115,7 +115,7 @@ private slots:
         // Nothing typed survives a closing.
         fill(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
         QTest::mouseClick(ctl<QAbstractButton>(w, "cmdEsci"), Qt::LeftButton);
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "btnCambiaPassword"), Qt::LeftButton);
         for (QLineEdit *e : {ctl<QLineEdit>(w, "txtPasswordOld"), ctl<QLineEdit>(w, "txtPasswordNew"), ctl<QLineEdit>(w, "txtConferma")})
             QVERIFY(e->text().isEmpty());
         QVERIFY(!ctl<QPushButton>(w, "cmdOK")->isEnabled());
@@ -271,13 +271,13 @@ private slots:
         checkLoginBack();
 
         // The new password logs in, in any case; the old one no longer does.
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: password errata."));
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("nUOVa"));
-        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("nUOVa"));
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 2);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
     }
 
     void onlyLettersAToZAreFolded()
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(readStore(s->folder), cafe);
 
         // Back in, the old password "café" matches it as it is.
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "btnCambiaPassword"), Qt::LeftButton);
         typeText(ctl<QLineEdit>(w, "txtPasswordOld"), QStringLiteral("café"));
         fill(QString(), QStringLiteral("nuova"), QStringLiteral("nuova"));
         QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);

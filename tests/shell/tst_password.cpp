@@ -30,7 +30,7 @@ private:
         s = std::make_unique<Session>();
         if (!store.isNull())
             writeStore(s->folder, store);
-        QVERIFY(QTest::qWaitForWindowActive(frmPassword));
+        QVERIFY(QTest::qWaitForWindowActive(s->windows->frmPassword));
     }
 
 private slots:
@@ -39,14 +39,14 @@ private slots:
     void startsEmptyWithTheFocusInTheField()
     {
         start(DefaultStore);
-        QCOMPARE(frmPassword->windowTitle(), QStringLiteral(" Corvalume - Accesso"));
-        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
-        QCOMPARE(ctl<QLineEdit>(frmPassword, "txtPassword")->echoMode(), QLineEdit::Password);
-        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmPassword, "txtPassword"));
-        QVERIFY(ctl<QFrame>(frmPassword, "effPassword")->isVisible());
-        QVERIFY(!ctl<QLabel>(frmPassword, "lblMemory")->isVisible());
-        QVERIFY(ctl<QLabel>(frmPassword, "lblRigo04")->text().contains(
+        QCOMPARE(s->windows->frmPassword->windowTitle(), QStringLiteral(" Corvalume - Accesso"));
+        QVERIFY(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->text().isEmpty());
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->echoMode(), QLineEdit::Password);
+        QVERIFY(!ctl<QPushButton>(s->windows->frmPassword, "cmdOK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"));
+        QVERIFY(ctl<QFrame>(s->windows->frmPassword, "effPassword")->isVisible());
+        QVERIFY(!ctl<QLabel>(s->windows->frmPassword, "lblMemory")->isVisible());
+        QVERIFY(ctl<QLabel>(s->windows->frmPassword, "lblRigo04")->text().contains(
             QStringLiteral("\"%1\"").arg(TfrmPassword::firstAccessPassword())));
     }
 
@@ -70,7 +70,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, text);
         start(DefaultStore);
-        const QWidget *w = frmPassword->findChild<QWidget *>(control);
+        const QWidget *w = s->windows->frmPassword->findChild<QWidget *>(control);
         QVERIFY(w);
         QCOMPARE(w->property("text").toString(), text);
     }
@@ -88,13 +88,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, enabled);
         start(DefaultStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
-        QCOMPARE(ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled(), enabled);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), typed);
+        QCOMPARE(ctl<QPushButton>(s->windows->frmPassword, "cmdOK")->isEnabled(), enabled);
         // Return on a blank field does nothing at all.
-        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), enabled ? 1 : 0);
-        QVERIFY(frmPassword->isVisible());
-        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
+        QVERIFY(s->windows->frmPassword->isVisible());
+        QVERIFY(!ctl<QPushButton>(s->windows->frmPassword, "cmdOK")->isEnabled());
     }
 
     void defaultPasswordOpensTheStartScreen_data()
@@ -112,13 +112,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, byReturn);
         start(DefaultStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), typed);
         if (byReturn)
-            QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+            QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         else
-            QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 0);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
         // The login only reads the store.
         QCOMPARE(readStore(s->folder), DefaultStore);
     }
@@ -136,27 +136,27 @@ private slots:
     {
         QFETCH(QString, typed);
         start(DefaultStore);
-        typeText(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
+        typeText(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), typed);
         QString atMessage;
-        s->messages.onShow = [&atMessage](const RecordedMessage &) {
-            atMessage = ctl<QLineEdit>(frmPassword, "txtPassword")->text();
+        s->messages.onShow = [this, &atMessage](const RecordedMessage &) {
+            atMessage = ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->text();
         };
-        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Warning);
         QCOMPARE(s->messages.last().text, WrongPassword);
         // The field is emptied once the message is closed.
         QCOMPARE(atMessage, typed);
-        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
-        QVERIFY(!ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(frmPassword, "txtPassword"));
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+        QVERIFY(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->text().isEmpty());
+        QVERIFY(!ctl<QPushButton>(s->windows->frmPassword, "cmdOK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"));
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmPassword});
 
         // At once and as often as wanted: the next try goes through.
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
     }
 
     void onlyLettersAToZIgnoreCase_data()
@@ -173,10 +173,10 @@ private slots:
         QFETCH(bool, accepted);
         // "CAFé" scrambled: the stored password keeps its lower-case é.
         start(QByteArrayLiteral("[Accesso]\r\nValore=A2AC87EE\r\n"));
-        typeText(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+        typeText(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), typed);
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), accepted ? 0 : 1);
-        QCOMPARE(frmAvvio->isVisible(), accepted);
+        QCOMPARE(s->windows->frmAvvio->isVisible(), accepted);
     }
 
     void storeWithoutValueRefusesEveryPassword_data()
@@ -192,13 +192,13 @@ private slots:
         QFETCH(QByteArray, store);
         start(store);
         for (const QString &typed : {QStringLiteral("pergamenodrilo"), QStringLiteral("x")}) {
-            QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), typed);
-            QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+            QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), typed);
+            QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
             QCOMPARE(s->messages.last().kind, platform::MessageKind::Warning);
             QCOMPARE(s->messages.last().text, WrongPassword);
         }
         QCOMPARE(s->messages.count(), 2);
-        QVERIFY(frmPassword->isVisible());
+        QVERIFY(s->windows->frmPassword->isVisible());
         // Nothing creates or fills the store.
         QCOMPARE(QFile::exists(s->folder.file(QStringLiteral("unins000.dll"))), !store.isNull());
         QCOMPARE(readStore(s->folder), store.isNull() ? QByteArray() : store);
@@ -207,42 +207,42 @@ private slots:
     void nonHexadecimalStoreReportsAReadError()
     {
         start(BrokenStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 1);
         QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
         QCOMPARE(s->messages.last().text, ReadError);
         // The attempt ends without effect: the typed text stays.
-        QCOMPARE(ctl<QLineEdit>(frmPassword, "txtPassword")->text(), QStringLiteral("pergamenodrilo"));
-        QVERIFY(ctl<QPushButton>(frmPassword, "cmdOK")->isEnabled());
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->text(), QStringLiteral("pergamenodrilo"));
+        QVERIFY(ctl<QPushButton>(s->windows->frmPassword, "cmdOK")->isEnabled());
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmPassword});
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
 
     void storeIsReadAgainAtEveryOk()
     {
         start(QByteArray());
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
         writeStore(s->folder, DefaultStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
         QCOMPARE(s->messages.count(), 1);
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
     }
 
     void storedPasswordIsNotKeptAfterTheCheck()
     {
         start(DefaultStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("sbagliata"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
-        QVERIFY(ctl<QLabel>(frmPassword, "lblMemory")->text().isEmpty());
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
-        QVERIFY(frmAvvio->isVisible());
-        QVERIFY(ctl<QLabel>(frmPassword, "lblMemory")->text().isEmpty());
-        QVERIFY(ctl<QLineEdit>(frmPassword, "txtPassword")->text().isEmpty());
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("sbagliata"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
+        QVERIFY(ctl<QLabel>(s->windows->frmPassword, "lblMemory")->text().isEmpty());
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
+        QVERIFY(s->windows->frmAvvio->isVisible());
+        QVERIFY(ctl<QLabel>(s->windows->frmPassword, "lblMemory")->text().isEmpty());
+        QVERIFY(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword")->text().isEmpty());
     }
 };
 

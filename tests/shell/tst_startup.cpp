@@ -57,14 +57,14 @@ private:
     void login()
     {
         writeStore(s->folder, DefaultStore);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), TfrmPassword::firstAccessPassword());
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), TfrmPassword::firstAccessPassword());
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
     }
 
     QAbstractButton *avvioControl(const char *name)
     {
-        return frmAvvio->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        return s->windows->frmAvvio->findChild<QAbstractButton *>(QString::fromLatin1(name));
     }
 
 private slots:
@@ -73,30 +73,30 @@ private slots:
 
     void onlyTheLoginIsShownAtStart()
     {
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmPassword});
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmPassword});
         // Created, hidden, waiting for their turn.
-        QVERIFY(frmAvvio && frmCambiaPassword && frmIstruttori);
-        QVERIFY(!frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio && s->windows->frmCambiaPassword && s->windows->frmIstruttori);
+        QVERIFY(!s->windows->frmAvvio->isVisible());
         // Only their frames so far: their controls come when they are shown.
-        for (QWidget *w : std::initializer_list<QWidget *>{frmAvvio, frmCambiaPassword, frmIstruttori, frmMenuReferti,
-                                                          frmReferti, frmMenuRiepilogoPagamenti})
+        for (QWidget *w : std::initializer_list<QWidget *>{s->windows->frmAvvio, s->windows->frmCambiaPassword, s->windows->frmIstruttori, s->windows->frmMenuReferti,
+                                                          s->windows->frmReferti, s->windows->frmMenuRiepilogoPagamenti})
             QVERIFY2(w->findChildren<QAbstractButton *>().isEmpty(), qPrintable(w->objectName()));
         // The start screen's creation already set the date format.
         QCOMPARE(FormatSettings::shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
         QCOMPARE(FormatSettings::decimalSeparator(), QLatin1Char(','));
         // Start-up touches no file.
         QVERIFY(QDir(s->folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
-        QCOMPARE(frmAvvio->windowTitle(), QStringLiteral(" Corvalume"));
+        QCOMPARE(s->windows->frmAvvio->windowTitle(), QStringLiteral(" Corvalume"));
     }
 
     void swapsShowTheNewWindowBeforeHidingTheOld()
     {
         writeStore(s->folder, DefaultStore);
         ShowHideLog log;
-        QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
-        QTest::mouseClick(ctl<QAbstractButton>(frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
-        QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-        QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(log.events, (QStringList{"show frmCambiaPassword", "hide frmPassword",
                                           "show frmPassword", "hide frmCambiaPassword",
                                           "show frmAvvio", "hide frmPassword"}));
@@ -146,9 +146,9 @@ private slots:
         QTest::mouseClick(avvioControl(qPrintable(tile)), Qt::LeftButton);
         const QList<QWidget *> shown = visibleWindows();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first() != frmAvvio);
+        QVERIFY(shown.first() != s->windows->frmAvvio);
         shown.first()->close();
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
         // Both ways the new window is shown before the old one is hidden.
         QCOMPARE(log.events, (QStringList{"show " + window, "hide frmAvvio", "show frmAvvio",
                                           "hide " + window}));
@@ -157,12 +157,12 @@ private slots:
     void projectEditorReturnsToTheStartScreen()
     {
         login();
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "btnArchivio"), Qt::LeftButton);
-        ctl<QLineEdit>(frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("2014"));
-        QTest::mouseClick(ctl<QPushButton>(frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmReferti});
-        frmReferti->close();
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "btnArchivio"), Qt::LeftButton);
+        ctl<QLineEdit>(s->windows->frmMenuReferti, "txtAnnoPreventivi")->setText(QStringLiteral("2014"));
+        QTest::mouseClick(ctl<QPushButton>(s->windows->frmMenuReferti, "btnApriPreventivi"), Qt::LeftButton);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmReferti});
+        s->windows->frmReferti->close();
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
     }
 
     void helpPictureShowsTheStartScreenHelp()
@@ -175,11 +175,11 @@ private slots:
             shown = d;
             auto *guida = qobject_cast<TfrmGuida *>(d);
             QVERIFY(guida);
-            QCOMPARE(guida->parentWidget(), frmAvvio);
+            QCOMPARE(guida->parentWidget(), s->windows->frmAvvio);
             title = ctl<QLabel>(guida, "lblTitolo")->text();
             text = ctl<QPlainTextEdit>(guida, "txtGuida")->toPlainText();
         });
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgGuida"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgGuida"), Qt::LeftButton);
         QCOMPARE(s->modal.shown, QStringList{"TfrmGuida"});
         QVERIFY(shown.isNull());
         QCOMPARE(title, QStringLiteral("Uno sguardo a Corvalume."));
@@ -189,7 +189,7 @@ private slots:
         for (int i = 0; i < lines.size(); ++i)
             QCOMPARE(lines.at(i).isEmpty(), i % 2 == 1);
         QCOMPARE(lines.at(50), TfrmAvvio::helpParagraphs().at(25));
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
     }
 
     void closingTheStartScreenEndsTheProgram_data()
@@ -202,23 +202,23 @@ private slots:
     {
         QFETCH(bool, byExitPicture);
         login();
-        const int rc = runUntilTerminated([byExitPicture]() {
+        const int rc = runUntilTerminated([this, byExitPicture]() {
             if (byExitPicture)
-                QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgEsci"), Qt::LeftButton);
+                QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgEsci"), Qt::LeftButton);
             else
-                frmAvvio->close();
+                s->windows->frmAvvio->close();
         });
         QCOMPARE(rc, 0);
         // Ended, although the login still exists, hidden.
-        QVERIFY(frmPassword);
-        QVERIFY(!frmPassword->isVisible());
+        QVERIFY(s->windows->frmPassword);
+        QVERIFY(!s->windows->frmPassword->isVisible());
         QCOMPARE(s->messages.count(), 0);
     }
 
     void loginExitEndsTheProgram()
     {
         const int rc = runUntilTerminated(
-            []() { QTest::mouseClick(ctl<QAbstractButton>(frmPassword, "cmdEsci"), Qt::LeftButton); });
+            [this]() { QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmPassword, "cmdEsci"), Qt::LeftButton); });
         QCOMPARE(rc, 0);
         QVERIFY(visibleWindows().isEmpty());
     }
@@ -227,26 +227,26 @@ private slots:
     {
         writeStore(s->folder, DefaultStore);
         // Let the loop run across the swaps; only a way out may end it.
-        const int rc = runUntilTerminated([]() {
-            QTest::mouseClick(ctl<QPushButton>(frmPassword, "btnCambiaPassword"), Qt::LeftButton);
-            frmCambiaPassword->close();
-            QTest::keyClicks(ctl<QLineEdit>(frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
-            QTest::keyClick(ctl<QLineEdit>(frmPassword, "txtPassword"), Qt::Key_Return);
+        const int rc = runUntilTerminated([this]() {
+            QTest::mouseClick(ctl<QPushButton>(s->windows->frmPassword, "btnCambiaPassword"), Qt::LeftButton);
+            s->windows->frmCambiaPassword->close();
+            QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+            QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
             QTimer::singleShot(50, qApp, []() { QCoreApplication::exit(7); });
         });
         QCOMPARE(rc, 7);
-        QCOMPARE(visibleWindows(), QList<QWidget *>{frmAvvio});
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
     }
 
     void aboutWindowOpensAMailToSupport()
     {
         login();
         QPointer<QDialog> shown;
-        s->modal.on(QStringLiteral("TfrmInfo"), [&shown](QDialog *d) {
+        s->modal.on(QStringLiteral("TfrmInfo"), [this, &shown](QDialog *d) {
             shown = d;
             auto *info = qobject_cast<TfrmInfo *>(d);
             QVERIFY(info);
-            QCOMPARE(info->parentWidget(), frmAvvio);
+            QCOMPARE(info->parentWidget(), s->windows->frmAvvio);
             QCOMPARE(info->objectName(), QStringLiteral("frmInfo"));
             QCOMPARE(info->windowTitle(), QStringLiteral(" Informazioni su Corvalume"));
             QCOMPARE(ctl<QLabel>(info, "lnkWeb")->text(), Maker::SupportMail);
@@ -255,7 +255,7 @@ private slots:
             QTest::mouseClick(ctl<QPushButton>(info, "btnChiudi"), Qt::LeftButton);
             QVERIFY(!info->isVisible());
         });
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgInfo"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgInfo"), Qt::LeftButton);
         QCOMPARE(s->modal.shown, QStringList{"TfrmInfo"});
         const QString mail = QStringLiteral("mailto:") + Maker::SupportMail
             + QStringLiteral("?subject=Software Corvalume&body=Salve, desidererei avere le "
@@ -263,30 +263,30 @@ private slots:
         QCOMPARE(s->opener.targets, (QStringList{mail, mail}));
         // Shown once, then destroyed.
         QVERIFY(shown.isNull());
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
     }
 
     void creditsWindowOpensTheMakersSite()
     {
         login();
         QPointer<QDialog> shown;
-        s->modal.on(QStringLiteral("TfrmSplash"), [&shown](QDialog *d) {
+        s->modal.on(QStringLiteral("TfrmSplash"), [this, &shown](QDialog *d) {
             shown = d;
             auto *splash = qobject_cast<TfrmSplash *>(d);
             QVERIFY(splash);
-            QCOMPARE(splash->parentWidget(), frmAvvio);
+            QCOMPARE(splash->parentWidget(), s->windows->frmAvvio);
             QCOMPARE(splash->objectName(), QStringLiteral("frmSplash"));
             QVERIFY(splash->windowTitle().startsWith(QStringLiteral(" Corvalume - ")));
             QVERIFY(splash->windowTitle().contains(Maker::Name));
             // Centred over the start screen.
             const QPoint offset =
-                splash->frameGeometry().center() - frmAvvio->frameGeometry().center();
+                splash->frameGeometry().center() - s->windows->frmAvvio->frameGeometry().center();
             QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString::number(offset.manhattanLength())));
             QTest::mouseClick(ctl<QAbstractButton>(splash, "imgWeb"), Qt::LeftButton);
             QTest::mouseClick(ctl<QPushButton>(splash, "btnChiudi"), Qt::LeftButton);
             QVERIFY(!splash->isVisible());
         });
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgCopyright"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgCopyright"), Qt::LeftButton);
         QCOMPARE(s->modal.shown, QStringList{"TfrmSplash"});
         // The link opens the very address it shows.
         QCOMPARE(s->opener.targets, QStringList{Maker::WebAddress});
@@ -296,10 +296,10 @@ private slots:
     void siteBandOpensTheMakersSite()
     {
         login();
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgSito"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmAvvio, "imgSito"), Qt::LeftButton);
         QCOMPARE(s->opener.targets, QStringList{Maker::WebAddress});
         QVERIFY(Maker::WebAddress.startsWith(QStringLiteral("https://")));
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(s->windows->frmAvvio->isVisible());
     }
 
     void helpTextHasItsParagraphs()
@@ -316,8 +316,8 @@ private slots:
         // The first-access password is the one the login quotes, and the
         // finished box is called as the project editor calls it.
         QVERIFY(paragraphs.at(25).contains(QStringLiteral("\"pergamenodrilo\"")));
-        QVERIFY2(paragraphs.at(12).contains(ctl<QCheckBox>(kit::built(frmReferti), "chkTerminato")->text()), qPrintable(paragraphs.at(12)));
-        QVERIFY(ctl<QLabel>(frmPassword, "lblRigo04")->text().contains(QStringLiteral("\"pergamenodrilo\"")));
+        QVERIFY2(paragraphs.at(12).contains(ctl<QCheckBox>(kit::built(s->windows->frmReferti), "chkTerminato")->text()), qPrintable(paragraphs.at(12)));
+        QVERIFY(ctl<QLabel>(s->windows->frmPassword, "lblRigo04")->text().contains(QStringLiteral("\"pergamenodrilo\"")));
         QCOMPARE(TfrmAvvio::helpTitle(), QStringLiteral("Uno sguardo a Corvalume."));
     }
 };

@@ -8,7 +8,6 @@
 #include "common/ProgramFolder.h"
 #include "shell/AllegaCartella.h"
 #include "shell/Avvio.h"
-#include "shell/Globals.h"
 #include "shell/Guida.h"
 #include "app/Startup.h"
 #include "common/RecordFile.h"
@@ -200,6 +199,7 @@ private:
     std::unique_ptr<FakeModal> modal;
     std::unique_ptr<FakeOpener> opener;
     std::unique_ptr<FixedClock> clock;
+    TfrmAvvio *startScreen = nullptr;
     TfrmIstruttori *editor = nullptr;
 
     template <typename T = QWidget>
@@ -254,9 +254,9 @@ private:
     // As the user gets there: the start screen's workers tile.
     void showEditor()
     {
-        frmAvvio->show();
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "imgAnagrafica"), Qt::LeftButton);
-        QVERIFY(!frmAvvio->isVisible());
+        startScreen->show();
+        QTest::mouseClick(ctl<QAbstractButton>(startScreen, "imgAnagrafica"), Qt::LeftButton);
+        QVERIFY(!startScreen->isVisible());
         QApplication::setActiveWindow(editor);
         QVERIFY(QTest::qWaitForWindowActive(editor));
     }
@@ -290,28 +290,29 @@ private slots:
         modal = std::make_unique<FakeModal>();
         opener = std::make_unique<FakeOpener>();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
-        // The editor goes back to the start window named by the global when it closes.
-        frmAvvio = new TfrmAvvio;
+        startScreen = new TfrmAvvio;
         editor = new TfrmIstruttori;
-        // The workers tile as the wiring connects it.
-        connect(frmAvvio, &TfrmAvvio::workerEditorWanted, editor, [this]() {
+        // The workers tile, and the way back when the editor closes, as the
+        // wiring connects them.
+        connect(startScreen, &TfrmAvvio::workerEditorWanted, editor, [this]() {
             editor->show();
-            frmAvvio->hide();
+            startScreen->hide();
         });
+        connect(editor, &TfrmIstruttori::startScreenWanted, startScreen, &QWidget::show);
     }
 
     void cleanup()
     {
         // Dialogs die with their owner: look for them before it goes.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != editor && w != frmAvvio)
+            if (w != editor && w != startScreen)
                 QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left visible"));
         editor->hide();
         delete editor;
         editor = nullptr;
-        frmAvvio->hide();
-        delete frmAvvio;
-        frmAvvio = nullptr;
+        startScreen->hide();
+        delete startScreen;
+        startScreen = nullptr;
         clock.reset();
         opener.reset();
         modal.reset();
@@ -1132,12 +1133,12 @@ private slots:
             editor->close();
         else
             click(ctl<QAbstractButton>(editor, "cmdEsci"));
-        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(startScreen->isVisible());
         QVERIFY(!editor->isVisible());
         QCOMPARE(messages->count(), 0);
 
-        QTest::mouseClick(ctl<QAbstractButton>(frmAvvio, "btnAnagrafica"), Qt::LeftButton);
-        QVERIFY(!frmAvvio->isVisible());
+        QTest::mouseClick(ctl<QAbstractButton>(startScreen, "btnAnagrafica"), Qt::LeftButton);
+        QVERIFY(!startScreen->isVisible());
         QCOMPARE(text("txtCognome"), QString());
         QCOMPARE(text("txtDecorrenza"), QStringLiteral("05/03/2024"));
     }

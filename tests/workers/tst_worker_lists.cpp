@@ -96,7 +96,7 @@ class TestWorkerLists : public QObject
     {
         bool ran = false;
         on<TfrmDaRinnovare>("TfrmDaRinnovare", act, ran);
-        QTest::mouseClick(ctl<QAbstractButton>(frmIstruttori, "cmdScaduti"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QAbstractButton>(s->windows->frmIstruttori, "cmdScaduti"), Qt::LeftButton);
         QVERIFY(ran);
     }
     QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
@@ -107,7 +107,7 @@ private slots:
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
         s = std::make_unique<Session>();
         // The lists are opened from the editor's tool bar, as once it is shown.
-        kit::ensureContents(frmIstruttori);
+        kit::ensureContents(s->windows->frmIstruttori);
     }
     void cleanup()
     {
@@ -139,7 +139,7 @@ private slots:
         later.town = QStringLiteral("Arezzo");
         writeArchive({twin, {"Rossini", "Anna", "", "Tecnico", "444"}, {"Bianchi", "Rossa", "", "Tecnico", "555"},
                       {"Rossi", "Luca", "", "Cuoco", "666"}, later, {"Verdi", "Gino", "", "Tecnico", "777"}});
-        withSearch(ctl<QAbstractButton>(frmIstruttori, "cmdTrova"), [this](TfrmTrovaIstruttori *w) {
+        withSearch(ctl<QAbstractButton>(s->windows->frmIstruttori, "cmdTrova"), [this](TfrmTrovaIstruttori *w) {
             QCOMPARE(ctl<QLabel>(w, "lblMemory")->text(), QStringLiteral("istruttori"));
             QCOMPARE(w->windowTitle(), QStringLiteral(" Trova lavoratori in archivio"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ctl<QLineEdit>(w, "txtCognome")));
@@ -159,10 +159,10 @@ private slots:
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmIstruttori, "txtCognome")->text(), QStringLiteral("Rossi"));
-        QCOMPARE(ctl<QLineEdit>(frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Arezzo"));
-        QCOMPARE(ctl<QComboBox>(frmIstruttori, "txtProvRes")->currentText(), QStringLiteral("ZZ"));
-        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QStringLiteral("5"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmIstruttori, "txtCognome")->text(), QStringLiteral("Rossi"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Arezzo"));
+        QCOMPARE(ctl<QComboBox>(s->windows->frmIstruttori, "txtProvRes")->currentText(), QStringLiteral("ZZ"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmIstruttori, "lblPosizione")->text(), QStringLiteral("5"));
         QCOMPARE(s->messages.count(), 0);
     }
 
@@ -181,19 +181,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, contact);
         writeArchive({worker});
-        ctl<QLineEdit>(kit::built(frmReferti), "txtNome")->setText(QStringLiteral("Progetto"));
-        withSearch(ctl<QAbstractButton>(frmReferti, "impResponsabile"), [](TfrmTrovaIstruttori *w) {
+        ctl<QLineEdit>(kit::built(s->windows->frmReferti), "txtNome")->setText(QStringLiteral("Progetto"));
+        withSearch(ctl<QAbstractButton>(s->windows->frmReferti, "impResponsabile"), [](TfrmTrovaIstruttori *w) {
             QCOMPARE(ctl<QLabel>(w, "lblMemory")->text(), QStringLiteral("referti"));
             QTest::mouseClick(ctl<QPushButton>(w, "btnCerca"), Qt::LeftButton);
             QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 1);
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtResponsabile")->text(), name);
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtRecapito")->text(), contact);
-        QCOMPARE(ctl<QLineEdit>(frmReferti, "txtNome")->text(), QStringLiteral("Progetto"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtResponsabile")->text(), name);
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtRecapito")->text(), contact);
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmReferti, "txtNome")->text(), QStringLiteral("Progetto"));
         // The worker editor is not touched.
-        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLabel>(s->windows->frmIstruttori, "lblPosizione")->text(), QString());
     }
 
     void renewals_data()
@@ -251,8 +251,8 @@ private slots:
             listtest::doubleClickRow(w, 0);
             QVERIFY(!w->isVisible());
         });
-        QCOMPARE(ctl<QLineEdit>(frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Lucca"));
-        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QStringLiteral("2"));
+        QCOMPARE(ctl<QLineEdit>(s->windows->frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Lucca"));
+        QCOMPARE(ctl<QLabel>(s->windows->frmIstruttori, "lblPosizione")->text(), QStringLiteral("2"));
     }
 
     void emptyRenewalList()
@@ -267,7 +267,7 @@ private slots:
             QVERIFY(!w->isVisible());
         });
         QVERIFY(QFile::exists(WorkerArchivePath()));
-        QCOMPARE(ctl<QLabel>(frmIstruttori, "lblPosizione")->text(), QString());
+        QCOMPARE(ctl<QLabel>(s->windows->frmIstruttori, "lblPosizione")->text(), QString());
     }
 };
 
