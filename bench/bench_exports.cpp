@@ -1,11 +1,12 @@
 // The two spreadsheet exports over the benchmark archives (5,000 projects,
 // 50,000 workers). The export window reads the archive into its grid when it
 // opens; the export itself writes the grid as the document. That write is
-// measured beside its floor, writing the same bytes in one call into a new
-// file; both write into a file that did not exist before, so that neither
-// pays for emptying the other's. The reading of the grid rows is timed too,
-// and the export made again over the previous one (again_ms), as it is from
-// the second time on.
+// measured beside its floor, the system's work of putting the same bytes in
+// place as a whole document: written in one call into a new file, synced,
+// moved over the name, and the folder synced. Both take a name under which
+// nothing stands, so that neither pays for freeing the other's. The reading
+// of the grid rows is timed too, and the export made again over the previous
+// one (again_ms), as it is from the second time on.
 
 #include "BenchArchives.h"
 
@@ -41,10 +42,12 @@ QList<SpreadsheetColumn> columns(int count)
     return out;
 }
 
-// The floor: the bytes written into a new file in one call, closed.
+// The floor: the bytes written into a new file in one call and synced, the
+// file moved over `path` and closed, the folder synced.
 void writeInOneGo(const QByteArray &path, const QByteArray &content)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QByteArray fresh = path + ".new";
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::runtime_error("cannot create the floor's file");
     for (qsizetype done = 0; done < content.size();) {
@@ -53,7 +56,13 @@ void writeInOneGo(const QByteArray &path, const QByteArray &content)
             throw std::runtime_error("cannot write the floor's file");
         done += r;
     }
+    if (::fdatasync(fd) != 0 || ::rename(fresh.constData(), path.constData()) != 0)
+        throw std::runtime_error("cannot put the floor's file in place");
     ::close(fd);
+    const int folder = ::open(path.left(path.lastIndexOf('/') + 1).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::fsync(folder) != 0)
+        throw std::runtime_error("cannot sync the floor's folder");
+    ::close(folder);
 }
 
 QByteArray readAll(const QString &path)
@@ -65,7 +74,8 @@ QByteArray readAll(const QString &path)
 }
 
 // Every iteration reads the grid rows, writes the document from them, and
-// writes the document's bytes in one go, each into a new file.
+// writes the document's bytes in one go, each under a name where nothing
+// stands.
 void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRows (*read)(const QString &),
                        const QString &sheet)
 {

@@ -1,7 +1,6 @@
 #include "common/DocumentFile.h"
 
 #include "common/CodePage.h"
-#include "common/FolderLinks.h"
 
 #include <QFile>
 
@@ -9,11 +8,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,37 +42,6 @@ bool writeAllTo(int fd, const char *data, qsizetype size)
         size -= written;
     }
     return true;
-}
-
-// The document's name opened for writing and emptied, or -1. A link that
-// someone else planted under the name is taken away and the document made
-// anew in its place, so that the export never writes into the file the link
-// leads to.
-int createDocument(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const FolderLinks::Opened opened = FolderLinks::open(native, O_WRONLY, true);
-    int fd = opened.fd;
-    if (opened.planted) {
-        if (::unlink(native.constData()) != 0)
-            return -1;
-        do {
-            fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        } while (fd < 0 && errno == EINTR);
-    }
-    if (fd < 0)
-        return -1;
-    // Emptied only now that it is known where the name leads; a device
-    // (a test's /dev/full) has nothing to empty, nor has a new file. Some
-    // file systems take emptying a file as the start of its replacement and
-    // push all of it to the disk when it is closed, which a file that was
-    // empty anyway need not wait for.
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 } // namespace
@@ -154,23 +120,17 @@ DocumentFile::DocumentFile(const QString &path) : m_path(path)
 {
     m_buffer = takeBuffer(keptBuffer);
     m_capacity = BufferBytes;
-    m_fd = createDocument(path);
-    if (m_fd < 0) {
+    if (!m_file.create(QFile::encodeName(path))) {
         keptBuffer = std::move(m_buffer);
         throw DocumentError("cannot create " + path.toStdString());
     }
+    m_fd = m_file.fd();
 }
 
 DocumentFile::~DocumentFile()
 {
-    if (m_fd >= 0) {
-        try {
-            writeOut();
-        } catch (const DocumentError &) {
-        }
-        m_writer.reset();
-        ::close(m_fd);
-    }
+    // The writer is done with the new file before it goes.
+    m_writer.reset();
     if (m_capacity == BufferBytes)
         keptBuffer = std::move(m_buffer);
     if (m_otherCapacity == BufferBytes)
@@ -270,8 +230,7 @@ void DocumentFile::writeOut()
 
 void DocumentFile::writeAll(const char *data, qsizetype size)
 {
-    // After a failed write nothing more is written: whatever follows would
-    // no longer continue what the file holds.
+    // After a failed write nothing more is written: the document is given up.
     if (m_failed || !writeAllTo(m_fd, data, size)) {
         m_failed = true;
         throw DocumentError(failure());
@@ -282,8 +241,7 @@ void DocumentFile::close()
 {
     writeOut();
     m_writer.reset();
-    const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        throw DocumentError("cannot close " + m_path.toStdString());
+    if (m_file.replace() != 0)
+        throw DocumentError("cannot replace " + m_path.toStdString());
 }

@@ -1,13 +1,14 @@
 #pragma once
-// A document written piece by piece in the 8-bit code page: created anew
-// (an existing file of that name is emptied first; a link planted under the
-// name by someone else is replaced, see FolderLinks), the pieces gathered in a
-// buffer and written out in their order, so that the file only ever holds a
-// beginning of the document: a failure leaves in it what was written before,
-// never a later piece without the ones before it. No byte-order mark, no
-// line breaks of its own. A document longer than a block is written by a
-// thread of its own, a block at a time and in order, while the next block is
-// gathered.
+// A document written piece by piece in the 8-bit code page into a new file
+// that takes the document's name only once it is whole (see ReplacingFile):
+// whatever stood under the name is replaced, never written through, and a
+// document that fails or is abandoned half-way leaves the previous one as it
+// was. The pieces are gathered in a buffer and written out in their order.
+// No byte-order mark, no line breaks of its own. A document longer than a
+// block is written by a thread of its own, a block at a time and in order,
+// while the next block is gathered.
+
+#include "common/ReplacingFile.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -30,8 +31,8 @@ class DocumentFile
 public:
     // Throws DocumentError when the file cannot be created.
     explicit DocumentFile(const QString &path);
-    // A document left without close() (an exception on the way) keeps what
-    // was gathered up to then, as far as it can be written.
+    // A document left without close() (an exception on the way) is given up:
+    // the previous one stays.
     ~DocumentFile();
     DocumentFile(const DocumentFile &) = delete;
     DocumentFile &operator=(const DocumentFile &) = delete;
@@ -54,7 +55,8 @@ public:
         if (m_used >= Block)
             writeBlocks();
     }
-    // Writes out what is gathered and closes; throws DocumentError when either fails.
+    // Writes out what is gathered and puts the document in place of the
+    // previous one; throws DocumentError when either fails.
     void close();
 
     // What is written at once: large enough that a document of tens of
@@ -79,6 +81,7 @@ private:
     std::string failure() const;
 
     QString m_path;
+    ReplacingFile m_file;
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_capacity = 0;

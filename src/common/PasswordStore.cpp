@@ -3,12 +3,11 @@
 #include "common/DiskSync.h"
 #include "common/FolderLinks.h"
 #include "common/ProgramFolder.h"
+#include "common/ReplacingFile.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +21,9 @@ namespace {
 
 const char kSection[] = "Accesso";
 const char kKey[] = "Valore";
+// The store is a few lines: a file larger than this holds no store of the
+// program's, and reading all of a huge one would hold up every login.
+constexpr qsizetype kLargestStore = 64 * 1024;
 
 QByteArray trimmedBlanks(const QByteArray &s)
 {
@@ -37,22 +39,6 @@ QByteArray trimmedBlanks(const QByteArray &s)
 [[noreturn]] void fail(const char *what, int err)
 {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(err));
-}
-
-// A new file beside the store, created with the user's default permissions;
-// -1 when none can be created there.
-int createTemporary(const QByteArray &native, QByteArray &name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = native + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        int fd;
-        do {
-            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 // Every byte or an error: a short write (disk full, size limit) must not
@@ -111,12 +97,25 @@ QString PasswordStore::readValue()
     const FolderLinks::Opened opened = FolderLinks::open(QFile::encodeName(path()), O_RDONLY, false);
     if (opened.fd < 0)
         return QString();
-    QFile file;
-    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
-        return QString();
+    QByteArray content(kLargestStore + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < content.size()) {
+        const ssize_t r = ::read(opened.fd, content.data() + size, size_t(content.size() - size));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            ::close(opened.fd);
+            return QString();
+        }
+        if (r == 0)
+            break;
+        size += r;
     }
-    return parseValue(file.readAll());
+    ::close(opened.fd);
+    if (size > kLargestStore)
+        return QString();
+    content.truncate(size);
+    return parseValue(content);
 }
 
 QString PasswordStore::parseValue(const QByteArray &content)
@@ -160,41 +159,24 @@ void PasswordStore::writeValue(const QString &value)
     const QByteArray native = QFile::encodeName(store);
     if (FolderLinks::isPlantedLink(native))
         fail("the password store is not a regular file", ELOOP);
-    QByteArray temporary;
-    int fd = createTemporary(native, temporary);
-    if (fd < 0) {
+    ReplacingFile replacement;
+    if (!replacement.create(native)) {
         // A folder that is not writable while the store is: the store can
         // only be rewritten where it stands.
         writeInPlace(native, content);
         return;
     }
-
     // Written beside the store, synced, and then moved over it, so that a
     // failure at any point, or a crash of the machine, leaves either the
-    // previous password or the new one in effect, never a torn store.
-    try {
-        struct stat st;
-        if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::fchmod(fd, st.st_mode & 07777);
-        writeAll(fd, content);
-        if (const int err = DiskSync::syncData(fd))
-            fail("cannot sync the temporary password store", err);
-        const int closing = fd;
-        fd = -1;
-        if (::close(closing) != 0 && errno != EINTR)
-            fail("cannot close the temporary password store", errno);
-        if (::rename(temporary.constData(), native.constData()) != 0)
-            fail("cannot replace the password store", errno);
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporary.constData());
-        throw;
-    }
-    // The new password is in effect from the rename on: the change is done,
-    // and a folder that will not sync is not the user's error. Reported as a
-    // failure, it would leave the user typing an old password that no
+    // previous password or the new one in effect, never a torn store. The
+    // new password is in effect from the move on: the change is done, and a
+    // folder that will not sync afterwards is not the user's error. Reported
+    // as a failure, it would leave the user typing an old password that no
     // longer opens the program.
-    if (DiskSync::syncFolder(QFileInfo(store).absolutePath()) != 0)
-        DiskSync::syncFolder(QFileInfo(store).absolutePath());
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(replacement.fd(), st.st_mode & 07777);
+    writeAll(replacement.fd(), content);
+    if (const int err = replacement.replace())
+        fail("cannot replace the password store", err);
 }

@@ -8,13 +8,16 @@
 namespace PasswordStore {
 
 QString path();
-// The stored value; empty when the file, section or key is missing, or the
-// store is a link planted by someone else (see FolderLinks).
+// The stored value; empty when the file, section or key is missing, the
+// file is larger than a store ever is (64 KiB), or the store is a link
+// planted by someone else (see FolderLinks).
 QString readValue();
 // The value in a store's content; empty when the section or key is missing.
 QString parseValue(const QByteArray &content);
-// Rewrites the store atomically (new file synced, then moved over the old,
-// then the folder synced): a failed write leaves the old store in effect.
+// Rewrites the store atomically (see ReplacingFile: new file synced, then
+// moved over the old, then the folder synced): a failed write leaves the old
+// store in effect, and the new files of changes that were killed half-way
+// are removed.
 // Once the new store has replaced the old the change is done, even where
 // the folder will not sync (tried twice).
 // Where no file can be created beside the store (a folder without write

@@ -18,7 +18,7 @@ int FontCharset(int codePage);
 
 // Writes the sheet into `path` with the 24 values in field order (each is
 // written trimmed). Throws DocumentError when the file cannot be created or
-// written; what was written before the failure stays in the file.
+// written; the previous sheet then stays as it was.
 void Write(const QString &path, const QStringList &values);
 
 } // namespace ProjectSheet

@@ -58,8 +58,8 @@ private:
 
 // Writes the document into `path`. Each cell's text must stay in place until
 // the call returns; it is written trimmed. Throws
-// DocumentError when the file cannot be created or written; what was written
-// before the failure stays in the file.
+// DocumentError when the file cannot be created or written; the previous
+// document then stays as it was.
 void WriteSpreadsheetExportDocument(const QString &path, const QString &worksheetName,
                                     const QList<SpreadsheetColumn> &columns, int rowCount,
                                     const SpreadsheetCells &cell);

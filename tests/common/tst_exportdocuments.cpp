@@ -1,7 +1,9 @@
 // The two document writers on their own: what follows the code page, line
-// breaks inside values, and failures that leave the beginning of a document.
+// breaks inside values, and a document that takes its name only when whole,
+// whatever stood there, whatever fails or kills it, however many at once.
 
 #include "common/CodePage.h"
+#include "common/DiskSync.h"
 #include "common/DocumentFile.h"
 #include "common/ProjectSheet.h"
 #include "common/SpreadsheetExportDocument.h"
@@ -14,8 +16,15 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <thread>
 #include <type_traits>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +46,22 @@ void writeSpreadsheet(const QString &path, const QList<QStringList> &rows)
 static_assert(std::is_constructible_v<SpreadsheetCells, const QString &(*)(int, int)>);
 static_assert(!std::is_constructible_v<SpreadsheetCells, QString (*)(int, int)>);
 static_assert(!std::is_constructible_v<SpreadsheetCells, QStringView (*)(int, int)>);
+
+// Every name in a folder, hidden ones too.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The rows of a spreadsheet of `count` rows, long enough to fill blocks, and
+// different for every `seed`.
+QList<QStringList> someRows(int count, int seed = 0)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < count; ++r)
+        rows.append({QStringLiteral("Riga %1.%2 <è>").arg(seed).arg(r), QString(40 + (r + seed) % 50, QChar(u'a' + r % 26))});
+    return rows;
+}
 
 QStringList sheetValues(const QString &first, const QString &last)
 {
@@ -212,26 +237,29 @@ private slots:
         QCOMPARE(xls.count('\r'), 1);
     }
 
-    // A file that cannot be created, and a disk that fills up while writing:
-    // both are reported, and what went before the failing piece stays.
+    // A document that cannot be made, or cannot take its name (a folder
+    // stands there), is reported and leaves nothing behind.
     void failures()
     {
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella.xls")));
-        QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(path("cartella.xls"), {}));
-        QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(path("cartella.xls"), sheetValues("a", "b")));
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("cartella.xls")));
+        const QString name = folder.filePath(QStringLiteral("cartella.xls"));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(name, someRows(30000)));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(name, sheetValues("a", "b")));
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("cartella.xls")});
+        QCOMPARE(entries(name), QStringList());
 
-        if (!QFile::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full to fill up");
-        QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(QStringLiteral("/dev/full"), {}));
-        QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(QStringLiteral("/dev/full"), sheetValues("a", "b")));
+        const QString missing = folder.filePath(QStringLiteral("manca/a.xls"));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, writeSpreadsheet(missing, {}));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, ProjectSheet::Write(missing, sheetValues("a", "b")));
     }
 
     // A disk that fills up part-way through a long document: the failure is
-    // reported, and the file holds a beginning of the whole document, as much
-    // of it as found room, never a later piece without the ones before. A
+    // reported, the previous document stays as it was, and the room the new
+    // one took is given back, so that the next document fits again. A
     // document of several blocks fails while its blocks are being written
     // behind the gathering of the next ones.
-    void diskFullPartWayLeavesABeginning_data()
+    void diskFullPartWayKeepsThePreviousDocument_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("rowCount");
@@ -240,36 +268,208 @@ private slots:
         QTest::newRow("spreadsheet of blocks") << "xls" << 24000 << qint64(2560 * 1024);
         QTest::newRow("project sheet") << "rtf" << 0 << qint64(128 * 1024);
     }
-    void diskFullPartWayLeavesABeginning()
+    void diskFullPartWayKeepsThePreviousDocument()
     {
         QFETCH(QString, kind);
         QFETCH(int, rowCount);
         QFETCH(qint64, room);
-        QList<QStringList> rows;
-        for (int r = 0; r < rowCount; ++r)
-            rows.append({QStringLiteral("Riga %1 <è>").arg(r), QString(40 + r % 50, QChar(u'a' + r % 26))});
+        const QList<QStringList> rows = someRows(rowCount);
         QStringList values = sheetValues(QString(), QString());
         for (int f = 0; f < values.size(); ++f)
             values[f] = QString(9000, QChar(u'k' + f % 10)) + QStringLiteral(" € fine");
-        const auto write = [&](const QString &path) {
+        const auto write = [&](const QString &path, bool large) {
             if (kind == QLatin1String("xls"))
-                writeSpreadsheet(path, rows);
+                writeSpreadsheet(path, large ? rows : rows.mid(0, 2));
             else
-                ProjectSheet::Write(path, values);
+                ProjectSheet::Write(path, large ? values : sheetValues("breve", "breve"));
         };
-        write(path("intero." + kind));
-        const QByteArray whole = readFile(path("intero." + kind));
-        QVERIFY(whole.size() > room + room / 2);
+        write(path("intero." + kind), true);
+        QVERIFY(readFile(path("intero." + kind)).size() > room + room / 2);
 
         SmallFileSystem fs(room);
         if (!fs.mounted())
             QSKIP(qPrintable(fs.error()));
-        const QString cut = fs.path() + "tagliato." + kind;
-        QVERIFY_THROWS_EXCEPTION(DocumentError, write(cut));
-        const QByteArray written = readFile(cut);
-        QVERIFY(written.size() > 0);
-        QVERIFY(written.size() < whole.size());
-        QCOMPARE(written, whole.left(written.size()));
+        const QString name = "documento." + kind;
+        const QString document = fs.path() + name;
+        write(document, false);
+        const QByteArray previous = readFile(document);
+        QVERIFY(!previous.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(DocumentError, write(document, true));
+        QCOMPARE(readFile(document), previous);
+        QCOMPARE(entries(fs.path()), QStringList{name});
+        write(document, false);
+        QCOMPARE(readFile(document), previous);
+    }
+
+    // Whatever stands under the document's name is replaced by a file of the
+    // document's own, never written through: the file a link leads to, the
+    // archive of which the name is a second name, and the previous document
+    // as someone still has it open all stay as they were.
+    void replacesWhateverStandsUnderTheName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("standing");
+        for (const char *kind : {"xls", "rtf"}) {
+            for (const char *standing : {"document", "link to a file", "link to nothing", "second name of the archive"})
+                QTest::addRow("%s, %s", kind, standing) << QString::fromLatin1(kind) << QString::fromLatin1(standing);
+        }
+    }
+    void replacesWhateverStandsUnderTheName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, standing);
+        QTemporaryDir folder, elsewhere;
+        const QString name = kind == QLatin1String("xls") ? QStringLiteral("Progetti.xls") : QStringLiteral("Scheda_Progetto.rtf");
+        const QString document = folder.filePath(name);
+        const QString archive = folder.filePath(QStringLiteral("2024.prg"));
+        const QString target = elsewhere.filePath(QStringLiteral("importante"));
+        const QByteArray nativeDocument = QFile::encodeName(document);
+        QByteArray kept(300000, '\0');
+        for (int i = 0; i < kept.size(); ++i)
+            kept[i] = char(i * 7 + i / 251);
+        QStringList expected{name};
+        QString keptPath;
+        if (standing == QLatin1String("document")) {
+            keptPath = document;
+        } else if (standing == QLatin1String("link to a file")) {
+            keptPath = target;
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), nativeDocument.constData()), 0);
+        } else if (standing == QLatin1String("link to nothing")) {
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), nativeDocument.constData()), 0);
+        } else {
+            keptPath = archive;
+            expected.prepend(QStringLiteral("2024.prg"));
+        }
+        QFile keptFile(keptPath);
+        if (!keptPath.isEmpty()) {
+            QVERIFY(keptFile.open(QIODevice::WriteOnly));
+            QCOMPARE(keptFile.write(kept), qint64(kept.size()));
+            keptFile.close();
+            if (keptPath == archive)
+                QCOMPARE(::link(QFile::encodeName(archive).constData(), nativeDocument.constData()), 0);
+            // Someone who has it open goes on reading it whole.
+            QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        }
+
+        if (kind == QLatin1String("xls"))
+            writeSpreadsheet(document, someRows(30000));
+        else
+            ProjectSheet::Write(document, sheetValues("a", "b"));
+
+        struct stat st;
+        QCOMPARE(::lstat(nativeDocument.constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(int(st.st_nlink), 1);
+        const QByteArray written = readFile(document);
+        QVERIFY(written.startsWith(kind == QLatin1String("xls") ? QByteArray("<html") : QByteArray("{\\rtf1")));
+        QVERIFY(written.endsWith(kind == QLatin1String("xls") ? QByteArray("</table></body></html>") : QByteArray("\\par }")));
+        if (keptFile.isOpen()) {
+            QCOMPARE(keptFile.readAll(), kept);
+            if (keptPath != document)
+                QCOMPARE(readFile(keptPath), kept);
+        }
+        QVERIFY(!QFile::exists(target) || keptPath == target);
+        QCOMPARE(entries(folder.path()), expected);
+    }
+
+    // A program killed while it writes a document, or once it has written
+    // all of it, leaves the previous document as it was; what it left
+    // behind goes with the next document of that name.
+    void killedWriterKeepsThePreviousDocument_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("whileWriting");
+        QTest::newRow("spreadsheet, while writing") << "xls" << true;
+        QTest::newRow("spreadsheet, once written") << "xls" << false;
+        QTest::newRow("project sheet, once written") << "rtf" << false;
+    }
+    void killedWriterKeepsThePreviousDocument()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, whileWriting);
+        QTemporaryDir folder;
+        const QString name = "documento." + kind;
+        const QString document = folder.filePath(name);
+        const auto write = [&](const QList<QStringList> &rows) {
+            if (kind == QLatin1String("xls"))
+                writeSpreadsheet(document, rows);
+            else
+                ProjectSheet::Write(document, sheetValues(rows.value(0).value(0), "fine"));
+        };
+        write(someRows(3));
+        const QByteArray previous = readFile(document);
+
+        const QList<QStringList> rows = someRows(60000, 1);
+        StoppedChild child([&](const StoppedChild::Stop &stop) {
+            if (whileWriting) {
+                // Stopped once a few blocks have gone to the file.
+                WriteSpreadsheetExportDocument(document, QStringLiteral("Foglio"), {{QStringLiteral("Uno"), 100}}, int(rows.size()),
+                                               [&](int r, int c) -> const QString & {
+                                                   if (r == 40000)
+                                                       stop();
+                                                   return rows.at(r).at(c);
+                                               });
+            } else {
+                DiskSync::setHook([&](int) {
+                    stop();
+                    return 0;
+                });
+                write(rows);
+            }
+        });
+        QVERIFY(child.stopped());
+        child.kill();
+        QCOMPARE(readFile(document), previous);
+        QCOMPARE(entries(folder.path()).size(), 2);
+
+        write(someRows(5, 2));
+        QVERIFY(readFile(document).contains("Riga 2.0"));
+        QCOMPARE(entries(folder.path()), QStringList{name});
+    }
+
+    // Exports at once from several threads, and a reader looking all the
+    // while: every export is reported done, and the reader only ever finds a
+    // whole document, one of those written.
+    void concurrentExportsEachLeaveAWholeDocument()
+    {
+        QTemporaryDir folder;
+        const QString document = folder.filePath(QStringLiteral("Progetti.xls"));
+        constexpr int Writers = 4;
+        QList<QList<QStringList>> rows;
+        QList<QByteArray> whole;
+        for (int w = 0; w < Writers; ++w) {
+            rows.append(someRows(15000 + 3000 * w, w));
+            writeSpreadsheet(document, rows.last());
+            whole.append(readFile(document));
+        }
+        std::atomic<int> done{0}, failed{0}, torn{0}, running{Writers};
+        std::vector<std::thread> threads;
+        for (int w = 0; w < Writers; ++w) {
+            threads.emplace_back([&, w] {
+                for (int round = 0; round < 5; ++round) {
+                    try {
+                        writeSpreadsheet(document, rows.at(w));
+                        ++done;
+                    } catch (const DocumentError &) {
+                        ++failed;
+                    }
+                }
+                --running;
+            });
+        }
+        int reads = 0;
+        while (running > 0 || reads == 0) {
+            if (!whole.contains(readFile(document)))
+                ++torn;
+            ++reads;
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(failed.load(), 0);
+        QCOMPARE(done.load(), Writers * 5);
+        QCOMPARE(torn.load(), 0);
+        QVERIFY(whole.contains(readFile(document)));
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("Progetti.xls")});
     }
 
     // Each character that is not its own byte, at every place in texts of
@@ -359,18 +559,6 @@ private slots:
         const qsizetype firstDifference = std::mismatch(written.cbegin(), written.cend(), expected.cbegin()).first
                                           - written.cbegin();
         QCOMPARE(firstDifference, written.size());
-    }
-
-    // An existing document is emptied first, not written over in place.
-    void existingFileIsReplaced()
-    {
-        QFile old(path("c.xls"));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(100000, 'x'));
-        old.close();
-        writeSpreadsheet(path("c.xls"), {});
-        QVERIFY(readFile(path("c.xls")).endsWith("</tr></table></body></html>"));
-        QVERIFY(!readFile(path("c.xls")).contains('x' + QByteArray(10, 'x')));
     }
 };
 

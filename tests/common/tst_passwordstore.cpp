@@ -1,4 +1,5 @@
 #include "common/Crypt.h"
+#include "common/DiskSync.h"
 #include "common/PasswordStore.h"
 #include "common/ProgramFolder.h"
 #include "common/TextRoutines.h"
@@ -9,8 +10,11 @@
 #include <QFile>
 #include <QtTest>
 #include <csignal>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +59,11 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
+QStringList folderEntries(const TempProgramFolder &folder)
+{
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class TestPasswordStore : public QObject
@@ -75,6 +84,8 @@ private slots:
     void read_data();
     void read();
     void shippedStore();
+    void largeStoreHoldsNoPassword_data();
+    void largeStoreHoldsNoPassword();
     void writeExactBytes();
     void writeFailures_data();
     void writeFailures();
@@ -84,6 +95,7 @@ private slots:
     void failedSyncFailsTheWrite();
     void rewrittenInPlaceWhereTheFolderIsReadOnly_data();
     void rewrittenInPlaceWhereTheFolderIsReadOnly();
+    void killedChangesLeaveNothingBehind();
 };
 
 void TestPasswordStore::encripta_data()
@@ -212,6 +224,35 @@ void TestPasswordStore::shippedStore()
     QCOMPARE(PasswordStore::readValue(), kDefaultScrambled);
     QCOMPARE(TCrypt::Desencripta(PasswordStore::readValue()),
              UpperAscii(TrimText(QStringLiteral(" pergamenodrilo "))));
+}
+
+void TestPasswordStore::largeStoreHoldsNoPassword_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("holdsPassword");
+    QTest::newRow("64 KiB") << qint64(64 * 1024) << true;
+    QTest::newRow("a byte more") << qint64(64 * 1024 + 1) << false;
+    QTest::newRow("3 GiB, sparse") << qint64(3) * 1024 * 1024 * 1024 << false;
+    QTest::newRow("400 GB, sparse") << qint64(400) * 1000 * 1000 * 1000 << false;
+}
+
+// Anyone who can write the folder can make the store any size without the
+// disk room for it: a store is a few lines, and a file too large for one
+// holds no password; reading it never takes more memory than a store needs.
+void TestPasswordStore::largeStoreHoldsNoPassword()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, holdsPassword);
+    TempProgramFolder folder;
+    writeBytes(PasswordStore::path(), "[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n;");
+    QFile store(PasswordStore::path());
+    if (!store.resize(size))
+        QSKIP(qPrintable(QStringLiteral("no file of %1 bytes here: %2").arg(size).arg(store.errorString())));
+    const int outcome = runWithMemoryCapped(256 * 1024 * 1024, [] {
+        const QString value = PasswordStore::readValue();
+        return value.isEmpty() ? 0 : value == kDefaultScrambled ? 1 : 2;
+    });
+    QCOMPARE(outcome, holdsPassword ? 1 : 0);
 }
 
 void TestPasswordStore::writeExactBytes()
@@ -378,6 +419,75 @@ void TestPasswordStore::rewrittenInPlaceWhereTheFolderIsReadOnly()
     QCOMPARE(readBytes(store), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("unins000.dll")});
+}
+
+// A change killed half-way leaves the previous password in effect, and what it
+// left behind goes with the next change; a change still going on keeps its
+// new file, and no file of any other name is touched, however like the
+// program's own it looks.
+void TestPasswordStore::killedChangesLeaveNothingBehind()
+{
+    TempProgramFolder folder;
+    const QByteArray old("[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n");
+    writeBytes(PasswordStore::path(), old);
+    const QStringList others = {
+        QStringLiteral("unins000.dll.bak"),
+        QStringLiteral("unins000.dll.1ab2c3"),
+        QStringLiteral(".unins000.dll.bak"),
+        QStringLiteral(".unins000.dll.0123456789abcdef"),
+        QStringLiteral(".unins000.dll.123.0123456789abcdeg"),
+        QStringLiteral(".unins000.dll.123.0123456789ABCDEF"),
+        QStringLiteral(".unins000.dll.123.0123456789abcdef0"),
+        QStringLiteral(".unins000.dll.123.0123456789abcde"),
+        QStringLiteral(".unins000.dll..0123456789abcdef"),
+        QStringLiteral(".unins000.dll.12345678901.0123456789abcdef"),
+        QStringLiteral("..unins000.dll.123.0123456789abcdef"),
+        QStringLiteral(".Progetti.xls.123.0123456789abcdef"),
+        QStringLiteral(".Unins000.dll.123.0123456789abcdef"),
+    };
+    for (const QString &name : others)
+        writeBytes(folder.file(name), name.toUtf8());
+    // Names of the program's own kind that are no file it made: a link, and
+    // a second name of a file of the user's.
+    writeBytes(folder.file(QStringLiteral("ricevuta.txt")), "ricevuta");
+    QCOMPARE(::symlink("ricevuta.txt", QFile::encodeName(folder.file(QStringLiteral(".unins000.dll.1.0123456789abcdef"))).constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(folder.file(QStringLiteral("ricevuta.txt"))).constData(),
+                    QFile::encodeName(folder.file(QStringLiteral(".unins000.dll.2.0123456789abcdef"))).constData()),
+             0);
+    const QStringList before = folderEntries(folder);
+
+    // Each change is killed once its new store is written, before it takes
+    // the store's name.
+    const auto change = [](const StoppedChild::Stop &stop) {
+        DiskSync::setHook([&](int) {
+            stop();
+            return 0;
+        });
+        PasswordStore::writeValue(TCrypt::Encripta(QStringLiteral("UCCISA")));
+    };
+    {
+        std::vector<std::unique_ptr<StoppedChild>> killed;
+        for (int kill = 0; kill < 3; ++kill) {
+            killed.push_back(std::make_unique<StoppedChild>(change));
+            QVERIFY(killed.back()->stopped());
+        }
+    }
+    QCOMPARE(folderEntries(folder).size(), before.size() + 3);
+    QCOMPARE(readBytes(PasswordStore::path()), old);
+
+    StoppedChild going(change);
+    QVERIFY(going.stopped());
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    PasswordStore::writeValue(value);
+    QCOMPARE(PasswordStore::readValue(), value);
+    QCOMPARE(folderEntries(folder).size(), before.size() + 1);
+    going.kill();
+    PasswordStore::writeValue(value);
+    QCOMPARE(folderEntries(folder), before);
+    for (const QString &name : others)
+        QCOMPARE(readBytes(folder.file(name)), name.toUtf8());
+    QCOMPARE(readBytes(folder.file(QStringLiteral(".unins000.dll.2.0123456789abcdef"))), QByteArray("ricevuta"));
+    QCOMPARE(readBytes(folder.file(QStringLiteral(".unins000.dll.1.0123456789abcdef"))), QByteArray("ricevuta"));
 }
 
 QTEST_GUILESS_MAIN(TestPasswordStore)

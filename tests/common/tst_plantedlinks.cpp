@@ -1,7 +1,8 @@
 // Symbolic links in the shared program folder under the names the program
 // writes. One planted by someone else is never written through: an archive or
 // the password store behind it is refused, an export document replaces it.
-// One of the user's own, or of the folder's owner, is followed as always.
+// One of the user's own, or of the folder's owner, is followed as always to
+// an archive or the store; a document replaces any link.
 
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
@@ -184,6 +185,8 @@ private slots:
     void aDanglingLinkOfSomeoneElseCreatesNothing();
     void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data();
     void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed();
+    void aDocumentReplacesTheLinkOfTheFolderOwner_data();
+    void aDocumentReplacesTheLinkOfTheFolderOwner();
     void aPipeUnderTheNameHoldsNothing_data();
     void aPipeUnderTheNameHoldsNothing();
 };
@@ -272,9 +275,6 @@ void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data()
         {"2014.prg", Kind::Archive, int(ProjectRecord::Size)},
         {"Dipendenti.pro", Kind::Archive, int(WorkerRecord::Size)},
         {"unins000.dll", Kind::Store, 0},
-        {"Progetti.xls", Kind::Spreadsheet, 0},
-        {"Personale_Interno.xls", Kind::Spreadsheet, 0},
-        {"Scheda_Progetto.rtf", Kind::Sheet, 0},
     };
     for (const auto &n : names) {
         QTest::addRow("%s, the user's", n.name) << QString::fromLatin1(n.name) << n.kind << n.recordSize << false;
@@ -314,6 +314,42 @@ void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed()
     }
     if (folderOwner)
         QCOMPARE(::chown(folderNative.constData(), ::geteuid(), gid_t(-1)), 0);
+}
+
+void TestPlantedLinks::aDocumentReplacesTheLinkOfTheFolderOwner_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("project export") << QStringLiteral("Progetti.xls") << Kind::Spreadsheet;
+    QTest::newRow("worker export") << QStringLiteral("Personale_Interno.xls") << Kind::Spreadsheet;
+    QTest::newRow("project sheet") << QStringLiteral("Scheda_Progetto.rtf") << Kind::Sheet;
+}
+
+// Whoever owns the folder may put a link under a document's name to a file
+// of the user's that the document must not become (a list of keys that let
+// someone in): the document takes the link's place.
+void TestPlantedLinks::aDocumentReplacesTheLinkOfTheFolderOwner()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    const QByteArray keys = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOkDXWaHl2z1 utente@ufficio\n";
+    const QString target = outside(QStringLiteral("authorized_keys"));
+    QVERIFY(writeFile(target, keys));
+    const QByteArray folderNative = QFile::encodeName(folder->path());
+    if (::chown(folderNative.constData(), kSomeoneElse, gid_t(-1)) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot give the folder to another user here (chown: %1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString link = folder->file(name);
+    const QString why = makeLink(target, link, kSomeoneElse);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    QVERIFY(writeTo(kind, link, 0));
+    QCOMPARE(::chown(folderNative.constData(), ::geteuid(), gid_t(-1)), 0);
+    QCOMPARE(readFile(target), keys);
+    QVERIFY(!isLink(link));
+    QVERIFY(looksWritten(kind, readFile(link), 0));
+    QCOMPARE(folderEntries(), QStringList{name});
 }
 
 void TestPlantedLinks::aPipeUnderTheNameHoldsNothing_data() { addNames(); }

@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,15 +65,18 @@ QString permissionTestsUnavailable()
     return QString();
 }
 
-int runWithoutPrivileges(const std::function<int()> &work)
+namespace {
+
+// Runs `work` in a child process once `ready` has made it ready; what `work`
+// returned, or -1 when the child could not be made ready or did not finish
+// normally.
+int runInChild(const std::function<bool()> &ready, const std::function<int()> &work)
 {
-    if (::geteuid() != 0)
-        return work();
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        if (!ready())
             ::_exit(255);
         int result = 255;
         try {
@@ -83,6 +89,35 @@ int runWithoutPrivileges(const std::function<int()> &work)
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
         return -1;
     return WEXITSTATUS(status);
+}
+
+} // namespace
+
+int runWithoutPrivileges(const std::function<int()> &work)
+{
+    if (::geteuid() != 0)
+        return work();
+    return runInChild([] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; },
+                      work);
+}
+
+int runWithMemoryCapped(qint64 bytes, const std::function<int()> &work)
+{
+    return runInChild(
+        [bytes] {
+            qint64 mapped = -1;
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("VmSize:"))
+                        mapped = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+                }
+            }
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(mapped + bytes);
+            return mapped >= 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        work);
 }
 
 void openToOthers(const QString &folder)
@@ -144,3 +179,55 @@ bool SmallFileSystem::fill()
 }
 
 void SmallFileSystem::unfill() { QFile::remove(m_path + QStringLiteral("riempitivo")); }
+
+StoppedChild::StoppedChild(const std::function<void(const Stop &stop)> &work)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::close(ends[0]);
+        const int tell = ends[1];
+        try {
+            work([tell] {
+                const char stopped = 's';
+                while (::write(tell, &stopped, 1) < 0 && errno == EINTR) {
+                }
+                for (;;)
+                    ::pause();
+            });
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ends[1]);
+    m_signal = ends[0];
+}
+
+StoppedChild::~StoppedChild()
+{
+    kill();
+    if (m_signal >= 0)
+        ::close(m_signal);
+}
+
+bool StoppedChild::stopped()
+{
+    if (m_pid <= 0)
+        return false;
+    pollfd told = {m_signal, POLLIN, 0};
+    char stopped = 0;
+    return ::poll(&told, 1, 20000) == 1 && ::read(m_signal, &stopped, 1) == 1 && stopped == 's';
+}
+
+void StoppedChild::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+}

@@ -3,6 +3,7 @@
 // without write permission, and a small file system that fills up.
 
 #include <QString>
+#include <QtGlobal>
 #include <atomic>
 #include <functional>
 
@@ -38,6 +39,12 @@ public:
 // it) must let others in.
 int runWithoutPrivileges(const std::function<int()> &work);
 
+// Runs `work` in a child process that can take no more than `bytes` of
+// memory beyond what it has already. Returns what `work` returned, or -1 when
+// the child could not be capped or did not finish normally (memory refused,
+// a crash).
+int runWithMemoryCapped(qint64 bytes, const std::function<int()> &work);
+
 // Why permission tests cannot run here, or empty when they can.
 QString permissionTestsUnavailable();
 
@@ -67,4 +74,27 @@ private:
     QString m_path;
     QString m_error;
     bool m_mounted = false;
+};
+
+// A process killed at a chosen point of an operation: a child that runs
+// `work`, which calls the `stop` it is given where the kill is to come; the
+// child then tells the parent and waits there to be killed. Killed, if still
+// there, when destroyed.
+class StoppedChild
+{
+public:
+    using Stop = std::function<void()>;
+    explicit StoppedChild(const std::function<void(const Stop &stop)> &work);
+    ~StoppedChild();
+    StoppedChild(const StoppedChild &) = delete;
+    StoppedChild &operator=(const StoppedChild &) = delete;
+    // Waits, up to a few seconds, until the child has called `stop`; false
+    // when it never did (it ended, or took too long).
+    bool stopped();
+    // Kills the child and waits until it is gone.
+    void kill();
+
+private:
+    int m_pid = -1;
+    int m_signal = -1;
 };
