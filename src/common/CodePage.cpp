@@ -1,5 +1,7 @@
 #include "common/CodePage.h"
 
+#include "common/VectorText.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -13,9 +15,6 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Undefined bytes: a byte from 0x80 to 0x9F that a single-byte page leaves
 // undefined decodes as the C1 control of the same value (and encodes back to
@@ -193,21 +192,14 @@ int encodeSingleBytes(const SingleByteTable &t, bool is1252, const char16_t *s, 
 {
     int n = 0;
     for (int i = 0; i < length && n < limit; ++i) {
-#if defined(__SSE2__)
-        // Exports write mostly ASCII: eight characters at a time while they are.
-        if (i + 8 <= length && n + 8 <= limit) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(d + n), _mm_packus_epi16(v, v));
-                n += 8;
-                i += 7;
-                continue;
-            }
-        }
-#endif
+        // Exports write mostly ASCII: runs of it go at once.
+        const int ascii = int(vectortext::narrowAscii(s + i, std::min(length - i, limit - n), d + n));
+        i += ascii;
+        n += ascii;
+        if (i == length || n == limit)
+            break;
         const char16_t c = s[i];
-        if (c < 0x80 || (is1252 && c >= 0xA0 && c <= 0xFF)) {
+        if (is1252 && c >= 0xA0 && c <= 0xFF) {
             d[n++] = static_cast<char>(c);
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             if (c <= 0xDBFF && i + 1 < length && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)

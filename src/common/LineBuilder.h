@@ -10,6 +10,7 @@
 // appending, so most records cost only their first piece.
 
 #include "common/CodePage.h"
+#include "common/VectorText.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -18,9 +19,6 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 class LineBuilder
 {
@@ -144,28 +142,11 @@ private:
         m_size += n;
     }
     // `n` bytes into as many characters. Every page reads the bytes below
-    // 0x80 as ASCII: runs of those are widened eight or sixteen at a time,
-    // from the first byte beyond ASCII on each byte goes through the table.
+    // 0x80 as ASCII: a run of those is widened at once, from the first byte
+    // beyond ASCII on each byte goes through the table.
     static void widen(const unsigned char *bytes, int n, char16_t *out, const char16_t *table)
     {
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 16 <= n; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-            if (_mm_movemask_epi8(v))
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
-        }
-        for (; i + 8 <= n; i += 8) {
-            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
-            if (_mm_movemask_epi8(v))
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-        }
-#endif
-        for (; i < n; ++i)
+        for (qsizetype i = vectortext::widenAscii(bytes, n, out); i < n; ++i)
             out[i] = table[bytes[i]];
     }
     void appendMultiByte(QByteArrayView stored);

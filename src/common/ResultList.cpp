@@ -1,48 +1,22 @@
 #include "common/ResultList.h"
 
 #include "common/TextRoutines.h"
+#include "common/VectorText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <system_error>
 #include <thread>
 #include <tuple>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace resultlist {
 
 namespace {
 
-inline char16_t foldUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-
-// The first position from `i` on where `a` and `b` hold different
-// characters, or `n`: eight characters compared at a time.
-qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype i, qsizetype n)
-{
-#if defined(__SSE2__)
-    for (; i + 8 <= n; i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi16(x, y));
-        if (same != 0xFFFF)
-            return i + __builtin_ctz(~same & 0xFFFF) / 2;
-    }
-#endif
-    for (; i + 4 <= n; i += 4) {
-        quint64 x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        if (x != y)
-            break;
-    }
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
+using vectortext::firstDifference;
+using vectortext::foldAsciiUpper;
+using vectortext::prefetch;
 
 // compareLines of two lines that fold alike before `from`.
 int compareFrom(const char16_t *pa, qsizetype na, const char16_t *pb, qsizetype nb, qsizetype from)
@@ -52,8 +26,8 @@ int compareFrom(const char16_t *pa, qsizetype na, const char16_t *pb, qsizetype 
     // characters fold alike, so only where the characters differ is folding
     // needed.
     for (qsizetype i = firstDifference(pa, pb, from, n); i < n; i = firstDifference(pa, pb, i + 1, n)) {
-        const char16_t ca = foldUpper(pa[i]);
-        const char16_t cb = foldUpper(pb[i]);
+        const char16_t ca = foldAsciiUpper(pa[i]);
+        const char16_t cb = foldAsciiUpper(pb[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -94,28 +68,16 @@ struct SortEntry
 
 void readChunk(SortEntry &e, qsizetype from)
 {
-#if defined(__SSE2__) && defined(__x86_64__)
+    vectortext::FoldedEight folded;
     if (from + 8 <= e.size) {
-        // All eight are there: folded side by side, then each half's four
-        // turned round so that the first is in the top bits.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(e.text + from));
-        const __m128i bias = _mm_set1_epi16(short(0x8000));
-        const __m128i lower = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(u'a')), bias),
-                                              _mm_set1_epi16(short(0x8000 + 26)));
-        __m128i folded = _mm_sub_epi16(v, _mm_and_si128(lower, _mm_set1_epi16(32)));
-        folded = _mm_shufflehi_epi16(_mm_shufflelo_epi16(folded, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
-        e.high = quint64(_mm_cvtsi128_si64(folded));
-        e.low = quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
-        return;
+        folded = vectortext::foldEight(e.text + from);
+    } else {
+        char16_t last[8] = {};
+        std::copy(e.text + std::min<qsizetype>(from, e.size), e.text + e.size, last);
+        folded = vectortext::plain::foldEight(last);
     }
-#endif
-    quint64 high = 0, low = 0;
-    for (qsizetype i = from; i < from + 4; ++i)
-        high = (high << 16) | (i < e.size ? foldUpper(e.text[i]) : 0u);
-    for (qsizetype i = from + 4; i < from + 8; ++i)
-        low = (low << 16) | (i < e.size ? foldUpper(e.text[i]) : 0u);
-    e.high = high;
-    e.low = low;
+    e.high = folded.high;
+    e.low = folded.low;
 }
 
 bool sameChunk(const SortEntry &a, const SortEntry &b) { return a.high == b.high && a.low == b.low; }
@@ -127,10 +89,10 @@ qsizetype sharedLength(const SortEntry *first, const SortEntry *last, qsizetype 
     qsizetype shared = first->size - from;
     for (const SortEntry *e = first + 1; e != last && shared > 0; ++e) {
         if (last - e > 8)
-            __builtin_prefetch(e[8].text + from);
+            prefetch(e[8].text + from);
         const qsizetype end = from + std::min<qsizetype>(shared, e->size - from);
         qsizetype i = firstDifference(first->text, e->text, from, end);
-        while (i < end && foldUpper(first->text[i]) == foldUpper(e->text[i]))
+        while (i < end && foldAsciiUpper(first->text[i]) == foldAsciiUpper(e->text[i]))
             i = firstDifference(first->text, e->text, i + 1, end);
         shared = i - from;
     }
@@ -276,7 +238,7 @@ void splitFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype fr
     for (SortEntry *e = first; e != last; ++e) {
         // The lines lie all over memory: the next ones are asked for early.
         if (last - e > 8)
-            __builtin_prefetch(e[8].text + from);
+            prefetch(e[8].text + from);
         readChunk(*e, from);
         longer = longer || e->size > from + 8;
     }
@@ -309,8 +271,8 @@ void sortFrom(SortEntry *first, SortEntry *last, SortEntry *spare, qsizetype fro
         // A few lines: an insertion sort, each line compared from here on.
         // Their characters are asked for all at once, not one miss at a time.
         for (const SortEntry *e = first; e != last; ++e) {
-            __builtin_prefetch(e->text + from);
-            __builtin_prefetch(e->text + from + 32);
+            prefetch(e->text + from);
+            prefetch(e->text + from + 32);
         }
         for (SortEntry *e = first + 1; e != last; ++e) {
             const SortEntry held = *e;

@@ -2,150 +2,60 @@
 
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
+#include "common/VectorText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-QByteArrayView entity(QChar markup)
+// What a character of a value is written as when it is not itself: the
+// three characters HTML reads as markup become entities. Empty for any other
+// character.
+QByteArrayView entity(char16_t c)
 {
-    switch (markup.unicode()) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    default: return "&gt;";
+    switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    default: return {};
     }
 }
 
-// Where the first character HTML reads as markup stands, or the text's size.
-qsizetype firstMarkup(QStringView text)
-{
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i)
-        if (text[i] == u'&' || text[i] == u'<' || text[i] == u'>')
-            return i;
-    return n;
-}
-
-// A value can never break the markup: the three characters HTML reads as
-// markup become entities, and the rest goes in as it is.
+// A value can never break the markup; the rest goes in as it is.
 void writeEscaped(DocumentFile &file, QStringView text)
 {
-    for (;;) {
-        const qsizetype at = firstMarkup(text);
-        file.write(text.first(at));
-        if (at == text.size())
-            return;
-        file.writeBytes(entity(text[at]));
-        text = text.sliced(at + 1);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QByteArrayView e = entity(text[i].unicode());
+        if (e.isEmpty())
+            continue;
+        file.write(text.sliced(from, i - from));
+        file.writeBytes(e);
+        from = i + 1;
     }
+    file.write(text.sliced(from));
 }
-
-// Characters that are their own byte and not markup: ASCII in every
-// single-byte page, and with `latin1` (see CodePage::keepsLatin1) also U+00A0
-// to U+00FF.
-struct PlainCharacters
-{
-    bool latin1;
-
-    bool has(char16_t c) const
-    {
-        if (c < 0x80)
-            return c != u'&' && c != u'<' && c != u'>';
-        return latin1 && c >= 0xA0 && c <= 0xFF;
-    }
-
-#if defined(__SSE2__)
-    // Whether the characters in `lanes`, packed into `bytes`, are all plain.
-    bool hasAll(__m128i lanes, __m128i bytes) const
-    {
-        // Above the page's plain range, or (packed) from 0x80 to 0x9F.
-        const __m128i high = _mm_and_si128(lanes, _mm_set1_epi16(short(latin1 ? 0xFF00 : 0xFF80)));
-        const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
-        const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')),
-                                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
-                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-        const __m128i other = _mm_or_si128(_mm_or_si128(high, c1), markup);
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(other, _mm_setzero_si128())) == 0xFFFF;
-    }
-
-    // Sixteen characters, or eight, put into `out` as their bytes when they
-    // are all plain; otherwise nothing is written.
-    bool sixteen(const char16_t *s, char *out) const
-    {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 8));
-        const __m128i bytes = _mm_packus_epi16(a, b);
-        if (!hasAll(_mm_or_si128(a, b), bytes))
-            return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
-        return true;
-    }
-
-    bool eight(const char16_t *s, char *out) const
-    {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-        const __m128i bytes = _mm_packus_epi16(a, a);
-        if (!hasAll(a, bytes))
-            return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
-        return true;
-    }
-#endif
-
-    // How many characters from the start of a text of at least eight are
-    // plain, put into `out` in blocks: `n` when all are, else where the
-    // block with the first other character begins.
-    qsizetype blocks(const char16_t *s, qsizetype n, char *out) const
-    {
-        qsizetype i = 0;
-#if defined(__SSE2__)
-        for (; i + 16 <= n; i += 16) {
-            if (!sixteen(s + i, out + i))
-                return i;
-        }
-        if (i + 8 <= n) {
-            if (!eight(s + i, out + i))
-                return i;
-            i += 8;
-        }
-        // The last few: the eight characters that end the text, some of
-        // them written already, so that no character goes one at a time.
-        if (i < n && eight(s + n - 8, out + n - 8))
-            i = n;
-#else
-        Q_UNUSED(s);
-        Q_UNUSED(n);
-        Q_UNUSED(out);
-#endif
-        return i;
-    }
-};
 
 // A cell's text in a single-byte page, escaped as writeEscaped() does, into
 // `out`, which has room for five bytes a character; returns the end of what
-// was written. Most characters are plain and go straight through, sixteen at
-// a time; each other one is put in on its own, and the plain run goes on.
-inline char *encodedCell(QStringView text, PlainCharacters plain, char *out)
+// was written. Most characters are their own byte and go straight through,
+// many at a time; each other one is put in on its own, and the run goes on.
+// `latin1` as CodePage::keepsLatin1.
+inline char *encodedCell(QStringView text, bool latin1, char *out)
 {
-    const char16_t *s = text.utf16();
-    const char16_t *const end = s + text.size();
-    for (;;) {
-        const qsizetype left = end - s;
-        qsizetype i = left >= 8 ? plain.blocks(s, left, out) : 0;
-        for (; i < left && plain.has(s[i]); ++i)
-            out[i] = char(s[i]);
-        s += i;
-        out += i;
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    for (const char16_t *s = begin;;) {
+        const qsizetype plain = vectortext::cellBytes(s, end - s, latin1, out);
+        s += plain;
+        out += plain;
         if (s == end)
             return out;
-        if (*s == u'&' || *s == u'<' || *s == u'>') {
-            const QByteArrayView e = entity(QChar(*s));
+        const QByteArrayView e = entity(*s);
+        if (!e.isEmpty()) {
             std::memcpy(out, e.data(), size_t(e.size()));
             out += e.size();
             ++s;
@@ -212,7 +122,7 @@ private:
         // Neighbouring strings share a cache line, and fetching one twice
         // costs less than the mispredicted branch that would skip it.
         for (int column = 0; column < m_columnCount; ++column)
-            __builtin_prefetch(at[column]);
+            vectortext::prefetch(at[column]);
     }
 
     void gather(int row)
@@ -224,8 +134,8 @@ private:
             into[column] = text;
             // Both ends, for the trimming looks at both first (an empty
             // text's end is its start).
-            __builtin_prefetch(text.utf16());
-            __builtin_prefetch(text.utf16() + std::max<qsizetype>(text.size() - 1, 0));
+            vectortext::prefetch(text.utf16());
+            vectortext::prefetch(text.utf16() + std::max<qsizetype>(text.size() - 1, 0));
         }
     }
 
@@ -324,7 +234,7 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
     std::memcpy(cellStart + OpenSize, TextCell, TextCellSize);
     cellStart[StartSize - 1] = '>';
     const bool singleByte = CodePage::isSingleByte();
-    const PlainCharacters plain{CodePage::keepsLatin1()};
+    const bool latin1 = CodePage::keepsLatin1();
     const int columnCount = int(columns.size());
     RowFeed feed(cell, rowCount, columnCount);
     for (int row = 0; row < rowCount; ++row) {
@@ -349,7 +259,7 @@ void WriteSpreadsheetExportDocument(const QString &path, const QString &workshee
         char *out = start + RowOpenSize;
         for (int column = 0; column < columnCount; ++column) {
             std::memcpy(out, cellStart, StartSize);
-            out = encodedCell(trimmed(current[column]), plain, out + StartSize);
+            out = encodedCell(trimmed(current[column]), latin1, out + StartSize);
             std::memcpy(out, CellEnd, EndSize);
             out += EndSize;
         }
