@@ -11,25 +11,28 @@
 
 namespace {
 
-// What a character of a value is written as when it is not itself: the
-// three characters HTML reads as markup become entities. Empty for any other
-// character.
-QByteArrayView entity(char16_t c)
+// What a character of a value, after `before` (0 at the value's start), is
+// written as when it is not itself: the three characters HTML reads as
+// markup, and a blank after a blank, which an HTML reader would fold into
+// the one before, become entities. Empty for any other character.
+QByteArrayView entity(char16_t c, char16_t before)
 {
     switch (c) {
     case u'&': return "&amp;";
     case u'<': return "&lt;";
     case u'>': return "&gt;";
+    case u' ': return before == u' ' ? "&#32;" : QByteArrayView();
     default: return {};
     }
 }
 
-// A value can never break the markup; the rest goes in as it is.
+// A value can never break the markup nor lose a blank; the rest goes in as
+// it is.
 void writeEscaped(DocumentFile &file, QStringView text)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QByteArrayView e = entity(text[i].unicode());
+        const QByteArrayView e = entity(text[i].unicode(), i > 0 ? text[i - 1].unicode() : 0);
         if (e.isEmpty())
             continue;
         file.write(text.sliced(from, i - from));
@@ -49,12 +52,12 @@ inline char *encodedCell(QStringView text, bool latin1, char *out)
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
     for (const char16_t *s = begin;;) {
-        const qsizetype plain = vectortext::cellBytes(s, end - s, latin1, out);
+        const qsizetype plain = vectortext::cellBytes(s, end - s, s == begin ? 0 : s[-1], latin1, out);
         s += plain;
         out += plain;
         if (s == end)
             return out;
-        const QByteArrayView e = entity(*s);
+        const QByteArrayView e = entity(*s, s == begin ? 0 : s[-1]);
         if (!e.isEmpty()) {
             std::memcpy(out, e.data(), size_t(e.size()));
             out += e.size();

@@ -57,7 +57,9 @@ private:
 };
 
 // Writes the document into `path`. Each cell's text must stay in place until
-// the call returns; it is written trimmed. Throws
+// the call returns; it is written trimmed. Every blank that follows a blank
+// is written as a character reference, which HTML readers keep, where they
+// would fold a run of blanks into one. Throws
 // DocumentError when the file cannot be created or written; the previous
 // document then stays as it was.
 void WriteSpreadsheetExportDocument(const QString &path, const QString &worksheetName,

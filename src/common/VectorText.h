@@ -83,23 +83,25 @@ inline FoldedEight foldEight(const char16_t *s)
     return {high, low};
 }
 
-// Whether `c` goes into a spreadsheet cell of a single-byte page as its own
-// byte: ASCII but the three characters HTML reads as markup, and with
-// `latin1` (see CodePage::keepsLatin1) also U+00A0 to U+00FF.
-inline bool ownCellByte(char16_t c, bool latin1)
+// Whether `c`, after `before`, goes into a spreadsheet cell of a single-byte
+// page as its own byte: ASCII but the three characters HTML reads as markup
+// and a blank after a blank (which HTML would fold into the one before), and
+// with `latin1` (see CodePage::keepsLatin1) also U+00A0 to U+00FF.
+inline bool ownCellByte(char16_t c, char16_t before, bool latin1)
 {
     if (c < 0x80)
-        return c != u'&' && c != u'<' && c != u'>';
+        return c != u'&' && c != u'<' && c != u'>' && (c != u' ' || before != u' ');
     return latin1 && c >= 0xA0 && c <= 0xFF;
 }
 
 // How many characters from the start of `s` (of `n`) go into a cell as
-// their own bytes; those bytes go into `out`, which may be written over up
-// to `n` bytes.
-inline qsizetype cellBytes(const char16_t *s, qsizetype n, bool latin1, char *out)
+// their own bytes, `before` being the character before `s` (0 at the start
+// of the text); those bytes go into `out`, which may be written over up to
+// `n` bytes.
+inline qsizetype cellBytes(const char16_t *s, qsizetype n, char16_t before, bool latin1, char *out)
 {
     qsizetype i = 0;
-    for (; i < n && ownCellByte(s[i], latin1); ++i)
+    for (; i < n && ownCellByte(s[i], i > 0 ? s[i - 1] : before, latin1); ++i)
         out[i] = char(s[i]);
     return i;
 }
@@ -172,9 +174,10 @@ inline FoldedEight foldEight(const char16_t *s)
     return out;
 }
 
-// Whether the characters in `lanes`, packed into `bytes`, all go into a
-// cell as their own bytes.
-inline bool allCellBytes(__m128i lanes, __m128i bytes, bool latin1)
+// Whether the characters in `lanes`, packed into `bytes`, each after the
+// byte before it in `bytes` (the first after `before`), all go into a cell
+// as their own bytes.
+inline bool allCellBytes(__m128i lanes, __m128i bytes, char16_t before, bool latin1)
 {
     // Above the page's plain range, or (packed) from 0x80 to 0x9F.
     const __m128i high = _mm_and_si128(lanes, _mm_set1_epi16(short(latin1 ? 0xFF00 : 0xFF80)));
@@ -182,43 +185,49 @@ inline bool allCellBytes(__m128i lanes, __m128i bytes, bool latin1)
     const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')),
                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-    const __m128i other = _mm_or_si128(_mm_or_si128(high, c1), markup);
+    // A blank whose byte before is a blank: a character above 0xFF packs
+    // into 0xFF, never into a blank.
+    const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i blanksBefore = _mm_or_si128(_mm_slli_si128(blanks, 1), _mm_cvtsi32_si128(before == u' ' ? 0xFF : 0));
+    const __m128i run = _mm_and_si128(blanks, blanksBefore);
+    const __m128i other = _mm_or_si128(_mm_or_si128(high, c1), _mm_or_si128(markup, run));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(other, _mm_setzero_si128())) == 0xFFFF;
 }
 
-inline bool eightCellBytes(const char16_t *s, bool latin1, char *out)
+inline bool eightCellBytes(const char16_t *s, char16_t before, bool latin1, char *out)
 {
     const __m128i a = load(s);
-    // Zeros after the eight: no markup.
+    // Zeros after the eight: no markup, no blank.
     const __m128i bytes = _mm_packus_epi16(a, _mm_setzero_si128());
     _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
-    return allCellBytes(a, bytes, latin1);
+    return allCellBytes(a, bytes, before, latin1);
 }
 
 // Most characters of a cell go in sixteen at a time; where a block holds a
 // character that does not, its plain twin finds it within the block. A
 // text's last few go in with the eight that end it, some of them checked
 // already, so that none goes one at a time.
-inline qsizetype cellBytes(const char16_t *s, qsizetype n, bool latin1, char *out)
+inline qsizetype cellBytes(const char16_t *s, qsizetype n, char16_t before, bool latin1, char *out)
 {
     if (n < 8)
-        return plain::cellBytes(s, n, latin1, out);
+        return plain::cellBytes(s, n, before, latin1, out);
     qsizetype i = 0;
+    const auto beforeAt = [&](qsizetype at) { return at > 0 ? s[at - 1] : before; };
     for (; i + 16 <= n; i += 16) {
         const __m128i a = load(s + i);
         const __m128i b = load(s + i + 8);
         const __m128i bytes = _mm_packus_epi16(a, b);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), bytes);
-        if (!allCellBytes(_mm_or_si128(a, b), bytes, latin1))
-            return i + plain::cellBytes(s + i, 16, latin1, out + i);
+        if (!allCellBytes(_mm_or_si128(a, b), bytes, beforeAt(i), latin1))
+            return i + plain::cellBytes(s + i, 16, beforeAt(i), latin1, out + i);
     }
     if (i + 8 <= n) {
-        if (!eightCellBytes(s + i, latin1, out + i))
-            return i + plain::cellBytes(s + i, 8, latin1, out + i);
+        if (!eightCellBytes(s + i, beforeAt(i), latin1, out + i))
+            return i + plain::cellBytes(s + i, 8, beforeAt(i), latin1, out + i);
         i += 8;
     }
-    if (i < n && !eightCellBytes(s + n - 8, latin1, out + n - 8))
-        return i + plain::cellBytes(s + i, n - i, latin1, out + i);
+    if (i < n && !eightCellBytes(s + n - 8, beforeAt(n - 8), latin1, out + n - 8))
+        return i + plain::cellBytes(s + i, n - i, beforeAt(i), latin1, out + i);
     return n;
 }
 

@@ -138,14 +138,16 @@ private slots:
     }
 
     // Values that LibreOffice would turn into numbers, dates, percentages or
-    // formulas, in header and data cells alike: each comes back exactly, as text.
+    // formulas, or whose blanks in a row it would fold into one, in header
+    // and data cells alike: each comes back exactly, as text.
     void cellsStayText()
     {
         const QStringList values{QStringLiteral("01234567897"), QStringLiteral("0612345678"), QStringLiteral("007"),
                                  QStringLiteral("1500,00"),     QStringLiteral("0,00"),       QStringLiteral("1E5"),
                                  QStringLiteral("=1+1"),        QStringLiteral("=HYPERLINK(\"http://x\")"),
                                  QStringLiteral("01/02/2014"),  QStringLiteral("50%"),        QStringLiteral("Sì"),
-                                 QStringLiteral("a<b&c>d"),     QStringLiteral("Ω")};
+                                 QStringLiteral("a<b&c>d"),     QStringLiteral("Tab e  doppio spazio"),
+                                 QStringLiteral("tre   spazi,  due e uno"), QStringLiteral("Ω")};
         QList<SpreadsheetColumn> columns;
         for (const QString &v : values)
             columns.append({v, 150});

@@ -122,6 +122,18 @@ RtfReading readRtf(const QByteArray &rtf)
     return r;
 }
 
+// The bytes of each data row's first cell, in order.
+QList<QByteArray> firstCells(const QByteArray &xls)
+{
+    const QByteArray open = "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+    QList<QByteArray> cells;
+    for (qsizetype from = xls.indexOf(open, xls.indexOf("</tr>")); from >= 0; from = xls.indexOf(open, from)) {
+        from += open.size();
+        cells.append(xls.mid(from, xls.indexOf("</td>", from) - from));
+    }
+    return cells;
+}
+
 } // namespace
 
 class tst_ExportDocuments : public QObject
@@ -514,16 +526,65 @@ private slots:
             }
         }
         writeSpreadsheet(path("caratteri.xls"), rows);
-        const QByteArray xls = readFile(path("caratteri.xls"));
-        const QByteArray open = "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
-        qsizetype from = xls.indexOf("</tr>") + 5;
-        for (const QByteArray &cell : expected) {
-            QCOMPARE(xls.mid(from, open.size()), open);
-            from += open.size();
-            const qsizetype end = xls.indexOf("</td>", from);
-            QCOMPARE(xls.mid(from, end - from), cell);
-            from = xls.indexOf("</tr>", end) + 5;
+        QCOMPARE(firstCells(readFile(path("caratteri.xls"))), expected);
+    }
+
+    // A blank after a blank is written as a character reference, in a run
+    // of any length at every place in a cell (the single-byte pages write
+    // sixteen characters at a time) and under every kind of page; a blank
+    // after another character stays a blank.
+    void blankRunsAtEveryPlace_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("blanks");
+        for (const int page : {1252, 1251, 932, 936}) {
+            for (const int blanks : {1, 2, 3, 17})
+                QTest::addRow("%d, %d blanks", page, blanks) << page << blanks;
         }
+    }
+    void blankRunsAtEveryPlace()
+    {
+        QFETCH(int, page);
+        QFETCH(int, blanks);
+        ScopedCodePage codePage(page);
+        QList<QStringList> rows;
+        QList<QByteArray> expected;
+        const QByteArray written = ' ' + QByteArray("&#32;").repeated(blanks - 1);
+        for (int length = 2; length <= 40; ++length) {
+            for (int at = 1; at < length; ++at) {
+                rows.append({QString(at, QLatin1Char('x')) + QString(blanks, QLatin1Char(' '))
+                                 + QString(length - at, QLatin1Char('y')),
+                             QStringLiteral("z")});
+                expected.append(QByteArray(at, 'x') + written + QByteArray(length - at, 'y'));
+            }
+        }
+        writeSpreadsheet(path("spazi.xls"), rows);
+        QCOMPARE(firstCells(readFile(path("spazi.xls"))), expected);
+    }
+
+    // A cell's blanks at either end are trimmed off, runs and all. A header
+    // title is written as given: a blank at its start stays a blank, as any
+    // blank after another character, and only a blank after a blank becomes
+    // a reference.
+    void blanksAtTheEnds_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("1252") << 1252;
+        QTest::newRow("932") << 932;
+    }
+    void blanksAtTheEnds()
+    {
+        QFETCH(int, page);
+        ScopedCodePage codePage(page);
+        const QStringList cells{QStringLiteral("   a  b   "), QStringLiteral(" c")};
+        WriteSpreadsheetExportDocument(path("bordi.xls"), QStringLiteral("Foglio"),
+                                       {{QStringLiteral("  Due  colonne  "), 100}, {QStringLiteral(" Uno"), 100}}, 1,
+                                       [&](int, int c) -> const QString & { return cells.at(c); });
+        const QByteArray xls = readFile(path("bordi.xls"));
+        const QByteArray header = "<td style=\"text-align: left; font-weight: bold;\" sdnum=\"1040;0;@\" width=100>";
+        QVERIFY(xls.contains("<tr>" + header + " &#32;Due &#32;colonne &#32;</td>" + header + " Uno</td></tr>"));
+        QCOMPARE(firstCells(xls), QList<QByteArray>{"a &#32;b"});
+        QVERIFY(xls.contains(">a &#32;b</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">c</td></tr>"));
     }
 
     // A document of several buffers' worth, in pieces of every size (one

@@ -22,7 +22,7 @@ struct Routines
     qsizetype (*widenAscii)(const unsigned char *, qsizetype, char16_t *);
     qsizetype (*firstDifference)(const char16_t *, const char16_t *, qsizetype, qsizetype);
     vectortext::FoldedEight (*foldEight)(const char16_t *);
-    qsizetype (*cellBytes)(const char16_t *, qsizetype, bool, char *);
+    qsizetype (*cellBytes)(const char16_t *, qsizetype, char16_t, bool, char *);
 };
 
 // Every twin built on this machine.
@@ -184,7 +184,8 @@ private slots:
     }
 
     // The characters that a spreadsheet cell of a single-byte page takes as
-    // their own bytes run on until one that does not.
+    // their own bytes run on until one that does not, such as a blank after
+    // a blank.
     void cellBytes_data()
     {
         QTest::addColumn<bool>("latin1");
@@ -192,19 +193,25 @@ private slots:
         QTest::addColumn<int>("stopsAt");  // -1: never
         for (const bool latin1 : {true, false}) {
             const char *page = latin1 ? "Latin-1 page" : "other page";
-            QTest::addRow("%s, nothing else", page) << latin1 << QString() << -1;
-            QTest::addRow("%s, &", page) << latin1 << QStringLiteral("&") << 0;
-            QTest::addRow("%s, <", page) << latin1 << QStringLiteral("<") << 0;
-            QTest::addRow("%s, >", page) << latin1 << QStringLiteral(">") << 0;
-            QTest::addRow("%s, first C1", page) << latin1 << QString(QChar(0x80)) << 0;
-            QTest::addRow("%s, last C1", page) << latin1 << QString(QChar(0x9F)) << 0;
-            QTest::addRow("%s, nbsp", page) << latin1 << QString(QChar(0xA0)) << (latin1 ? -1 : 0);
-            QTest::addRow("%s, last Latin-1", page) << latin1 << QString(QChar(0xFF)) << (latin1 ? -1 : 0);
-            QTest::addRow("%s, first beyond", page) << latin1 << QString(QChar(0x100)) << 0;
-            QTest::addRow("%s, < in its low byte", page) << latin1 << QString(QChar(0x13C)) << 0;
-            QTest::addRow("%s, euro", page) << latin1 << QStringLiteral("€") << 0;
-            QTest::addRow("%s, surrogate pair", page) << latin1 << QString::fromUtf16(u"\U0001F600") << 0;
-            QTest::addRow("%s, last", page) << latin1 << QString(QChar(0xFFFF)) << 0;
+            const auto row = [&](const char *name, const QString &other, int stopsAt) {
+                QTest::addRow("%s, %s", page, name) << latin1 << other << stopsAt;
+            };
+            row("nothing else", QString(), -1);
+            row("&", QStringLiteral("&"), 0);
+            row("<", QStringLiteral("<"), 0);
+            row(">", QStringLiteral(">"), 0);
+            row("first C1", QString(QChar(0x80)), 0);
+            row("last C1", QString(QChar(0x9F)), 0);
+            row("nbsp", QString(QChar(0xA0)), latin1 ? -1 : 0);
+            row("last Latin-1", QString(QChar(0xFF)), latin1 ? -1 : 0);
+            row("first beyond", QString(QChar(0x100)), 0);
+            row("< in its low byte", QString(QChar(0x13C)), 0);
+            row("euro", QStringLiteral("€"), 0);
+            row("surrogate pair", QString::fromUtf16(u"\U0001F600"), 0);
+            row("last", QString(QChar(0xFFFF)), 0);
+            row("two blanks", QStringLiteral("x  y"), 2);
+            row("three blanks", QStringLiteral("x   y"), 2);
+            row("blanks apart", QStringLiteral("x \t y"), -1);
         }
     }
     void cellBytes()
@@ -213,8 +220,39 @@ private slots:
         QFETCH(QString, other);
         QFETCH(int, stopsAt);
         for (const Routines &r : routines()) {
-            const auto routine = [&](const char16_t *s, qsizetype n, char *out) { return r.cellBytes(s, n, latin1, out); };
+            const auto routine = [&](const char16_t *s, qsizetype n, char *out) {
+                return r.cellBytes(s, n, 0, latin1, out);
+            };
             checkRuns<char16_t, char>(r.name, routine, {other.utf16(), other.utf16() + other.size()}, stopsAt);
+        }
+    }
+
+    // Blanks at the start of a text: the first stops the run only after a
+    // blank before the text (the text goes on from one), not at a cell's
+    // start nor after another character.
+    void cellBytesAfterTheCharacterBefore_data()
+    {
+        QTest::addColumn<char16_t>("before");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("stopsAt");  // -1: never
+        QTest::newRow("blank after a blank") << u' ' << QStringLiteral(" ") << 0;
+        QTest::newRow("blank at the start") << char16_t(0) << QStringLiteral(" ") << -1;
+        QTest::newRow("blank after another") << u'x' << QStringLiteral(" ") << -1;
+        QTest::newRow("two blanks at the start") << char16_t(0) << QStringLiteral("  ") << 1;
+        QTest::newRow("x after a blank") << u' ' << QStringLiteral("x") << -1;
+    }
+    void cellBytesAfterTheCharacterBefore()
+    {
+        QFETCH(char16_t, before);
+        QFETCH(QString, start);
+        QFETCH(int, stopsAt);
+        for (const Routines &r : routines()) {
+            for (int length = int(start.size()); length <= MaxLength; ++length) {
+                std::vector<char16_t> s = plainCharacters(length);
+                std::copy(start.utf16(), start.utf16() + start.size(), s.begin());
+                std::vector<char> out(size_t(length), 0);
+                QCOMPARE(r.cellBytes(s.data(), length, before, true, out.data()), stopsAt < 0 ? length : stopsAt);
+            }
         }
     }
 };
