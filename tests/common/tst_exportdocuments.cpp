@@ -357,6 +357,7 @@ private slots:
             QVERIFY(keptFile.open(QIODevice::WriteOnly));
             QCOMPARE(keptFile.write(kept), qint64(kept.size()));
             keptFile.close();
+            QVERIFY(keptFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
             if (keptPath == archive)
                 QCOMPARE(::link(QFile::encodeName(archive).constData(), nativeDocument.constData()), 0);
             // Someone who has it open goes on reading it whole.
@@ -372,6 +373,10 @@ private slots:
         QCOMPARE(::lstat(nativeDocument.constData(), &st), 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(int(st.st_nlink), 1);
+        // The permissions of a new file, not those of what stood there.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(st.st_mode & 07777, 0666 & ~mask);
         const QByteArray written = readFile(document);
         QVERIFY(written.startsWith(kind == QLatin1String("xls") ? QByteArray("<html") : QByteArray("{\\rtf1")));
         QVERIFY(written.endsWith(kind == QLatin1String("xls") ? QByteArray("</table></body></html>") : QByteArray("\\par }")));
