@@ -28,6 +28,12 @@ std::atomic<int> lockTimeoutMs{5000};
 // cache while the visitor looks at the records.
 constexpr qint64 ScanBlockBytes = 256 * 1024;
 
+// How long a scan holds its shared lock before, between two blocks, it gives
+// the lock back and takes it again, so that a save waiting for the file gets
+// in: a scan of a whole archive that ends sooner (on a local disk, all but
+// the largest) pays nothing for it, and a save waits little longer.
+constexpr std::chrono::milliseconds ScanLockSlice(10);
+
 enum class LockKind { Shared, Exclusive };
 
 [[noreturn]] void fail(const QString &path, const char *what, int err = 0)
@@ -39,18 +45,21 @@ enum class LockKind { Shared, Exclusive };
 }
 
 // The size of the regular file open as `fd`; -1 for anything else (errno 0)
-// or when it cannot be known (errno says why). Only the type and the size
-// are asked for: a file system that keeps fine-grained times gives a file
-// whose times were looked at a new time at its next write, and the synced
-// write of a record then waits for that time to reach the disk too (about a
-// third longer on ext4).
+// or when it cannot be known (errno says why). A file with a second name is
+// no archive either: anyone who can write the folder could give that name to
+// a file of someone else, or to another archive. Only the type, the number
+// of names and the size are asked for: a file system that keeps fine-grained
+// times gives a file whose times were looked at a new time at its next
+// write, and the synced write of a record then waits for that time to reach
+// the disk too (about a third longer on ext4).
 qint64 regularFileSize(int fd)
 {
 #ifdef STATX_TYPE
+    constexpr unsigned int wanted = STATX_TYPE | STATX_NLINK | STATX_SIZE;
     struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &sx) == 0) {
+    if (::statx(fd, "", AT_EMPTY_PATH, wanted, &sx) == 0) {
         errno = 0;
-        if ((sx.stx_mask & (STATX_TYPE | STATX_SIZE)) != (STATX_TYPE | STATX_SIZE) || !S_ISREG(sx.stx_mode))
+        if ((sx.stx_mask & wanted) != wanted || !S_ISREG(sx.stx_mode) || sx.stx_nlink > 1)
             return -1;
         return static_cast<qint64>(sx.stx_size);
     }
@@ -61,7 +70,7 @@ qint64 regularFileSize(int fd)
     if (::fstat(fd, &st) != 0)
         return -1;
     errno = 0;
-    return S_ISREG(st.st_mode) ? static_cast<qint64>(st.st_size) : -1;
+    return S_ISREG(st.st_mode) && st.st_nlink <= 1 ? static_cast<qint64>(st.st_size) : -1;
 }
 
 // One open of the archive for one operation. The descriptor (and with it the
@@ -80,16 +89,13 @@ public:
         if (opened.fd < 0)
             fail(path, "cannot open or create the archive", errno);
         m_fd = opened.fd;
-        // A new file is there after a power cut only once the folder's
-        // entries are on the disk too, however well its records are synced.
-        if (opened.created) {
-            if (const int err = DiskSync::syncFolder(QFileInfo(path).absolutePath())) {
-                ::close(m_fd);
-                fail(path, "cannot sync the folder of the new archive", err);
-            }
-        }
+        m_created = opened.created;
         // A constructor that throws gets no destructor: close here.
         try {
+            // A new file is there after a power cut only once the folder's
+            // entries are on the disk too, however well its records are synced.
+            if (m_created)
+                syncFolder();
             lock(kind);
             // Taken under the lock, where no other operation changes the
             // size, so one look serves the whole operation.
@@ -115,6 +121,31 @@ public:
     // Whole records when the lock was taken; this operation's own writes
     // come after every count it takes.
     qint64 count() const { return m_size / m_recordSize; }
+
+    // The folder synced before the first record goes into a file this
+    // operation did not make: the operation that made it may have failed to
+    // sync the folder, and then the file, and the record with it, would not
+    // be there after a power cut.
+    void syncFolderBeforeFirstRecord() const
+    {
+        if (count() == 0 && !m_created)
+            syncFolder();
+    }
+
+    // Between two blocks of a scan: the shared lock given back and taken
+    // again, once it has been held for a slice of time.
+    void letWaitingSaveIn(std::chrono::steady_clock::time_point &lockedSince)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lockedSince < ScanLockSlice)
+            return;
+        if (m_useFlock)
+            ::flock(m_fd, LOCK_UN);
+        else
+            unlock(0, kTurnstileAt);
+        lock(LockKind::Shared);
+        lockedSince = std::chrono::steady_clock::now();
+    }
 
     void readRecord(qint64 n, char *buffer) const { readRecords(n, 1, buffer); }
 
@@ -198,6 +229,12 @@ public:
     }
 
 private:
+    void syncFolder() const
+    {
+        if (const int err = DiskSync::syncFolder(QFileInfo(m_path).absolutePath()))
+            fail(m_path, "cannot sync the folder of the new archive", err);
+    }
+
     // Two byte ranges: the records, and one byte far past any record, the
     // turnstile. A writer holds the turnstile (exclusive) while it waits for
     // the records; every reader passes it (shared) before it takes its own
@@ -295,6 +332,7 @@ private:
     int m_recordSize;
     int m_fd = -1;
     qint64 m_size = 0;
+    bool m_created = false;
     bool m_useFlock = false;
 };
 
@@ -362,12 +400,14 @@ qint64 RecordFile::append(const char *buffer) const
     // at once get two different record numbers.
     OpenArchive file(m_path, m_recordSize, LockKind::Exclusive);
     const qint64 n = file.count() + 1;
-    file.writeRecord(n, buffer);
+    file.syncFolderBeforeFirstRecord();
     try {
+        file.writeRecord(n, buffer);
         file.sync();
     } catch (const ArchiveError &) {
-        // Not known to be on the disk, so not saved: the record is taken
-        // away again rather than left for the next scan to find.
+        // Cut short by a full disk, or not known to be on the disk: not
+        // saved, so the piece written is taken away again, under the lock,
+        // rather than left for the next scan to find.
         file.truncateTo(n - 1);
         throw;
     }
@@ -384,8 +424,11 @@ void RecordFile::scan(const std::function<bool(qint64, const char *)> &visit) co
     // size, so memory stays flat as the archive grows.
     const qint64 perBlock = std::max<qint64>(1, ScanBlockBytes / m_recordSize);
     std::vector<char> block(static_cast<size_t>(std::min(perBlock, total) * m_recordSize));
+    auto lockedSince = std::chrono::steady_clock::now();
     for (qint64 first = 1; first <= total; first += perBlock) {
         const qint64 k = std::min(perBlock, total - first + 1);
+        if (first > 1)
+            file.letWaitingSaveIn(lockedSince);
         file.readRecords(first, k, block.data());
         for (qint64 i = 0; i < k; ++i)
             if (!visit(first + i, block.data() + i * m_recordSize))
@@ -471,7 +514,17 @@ void RecordFile::scanRanges(const std::vector<ByteRange> &ranges,
     const qint64 total = file.count();
     std::vector<char> buffer(static_cast<size_t>(m_recordSize), '\0');
     ScannedRecord record(file, buffer.data());
+    // A block is as many records as give a block of a plain scan in bytes
+    // read. The lock is let go only between two records: one the visitor
+    // reads whole is the one its ranges came from.
+    qint64 bytesPerRecord = 0;
+    for (const Span &span : spans)
+        bytesPerRecord += span.bytes.size;
+    const qint64 perBlock = std::max<qint64>(1, ScanBlockBytes / std::max<qint64>(1, bytesPerRecord));
+    auto lockedSince = std::chrono::steady_clock::now();
     for (qint64 n = 1; n <= total; ++n) {
+        if (n > 1 && (n - 1) % perBlock == 0)
+            file.letWaitingSaveIn(lockedSince);
         const off_t start = static_cast<off_t>(n - 1) * m_recordSize;
         for (const Span &span : spans) {
             char *into = buffer.data() + span.bytes.offset;

@@ -2,13 +2,16 @@
 // The one frame of every archive operation: open the file for reading and
 // writing (create it empty when it is missing; a file that exists is never
 // truncated), do one operation, close on every way out. Each operation holds an advisory lock on the file for its
-// length (shared for reads and scans, exclusive for writes), so workstations
-// sharing the program folder never tear or lose a record. A lock that cannot
-// be had within a few seconds fails like any other I/O error. Writes reach
-// the disk (synced) before they return; a failed sync fails the write, an
-// error reported by the close after a good sync does not. A new archive's
-// folder is synced once the file is made. A link planted in the program
-// folder by someone else is refused as a file that is not an archive (see
+// length (shared for reads, exclusive for writes), so workstations sharing
+// the program folder never tear or lose a record; a long scan gives its
+// shared lock back between two blocks of records every few milliseconds, so
+// that a save waiting for the file gets in. A lock that cannot be had
+// within a few seconds fails like any other I/O error. Writes reach the disk
+// (synced) before they return; a failed sync fails the write, an error
+// reported by the close after a good sync does not. A new archive's folder
+// is synced once the file is made, and again before its first record is
+// reported saved. A link planted in the program folder by someone else, or a
+// file with a second name, is refused as a file that is not an archive (see
 // FolderLinks).
 
 #include <QString>
@@ -43,11 +46,13 @@ public:
                                      char *buffer) const;
     // Record n (1-based, 1..count) overwritten in place.
     void rewrite(qint64 n, const char *buffer) const;
-    // Written after the last whole record (over a partial tail); returns its number.
+    // Written after the last whole record (over a partial tail); returns its
+    // number. One that fails leaves the file cut back to its whole records.
     qint64 append(const char *buffer) const;
     // Every record in order, read many records per call into one reused
-    // block; the visitor returns false to stop. A trailing partial record is
-    // not visited.
+    // block, under the shared lock (let go between blocks now and then);
+    // the visitor returns false to stop. A trailing partial record is not
+    // visited. The number of records visited is taken when the scan begins.
     void scan(const std::function<bool(qint64 n, const char *record)> &visit) const;
 
     // A piece of every record: `size` bytes from `offset` within the record.
@@ -65,7 +70,7 @@ public:
         // this record's bytes, every other byte is zero.
         const char *data() const { return m_data; }
         // The whole record into `buffer` (recordSize bytes), read under the
-        // scan's own lock, so that it is the record the ranges came from.
+        // lock the ranges were read under, so that it is the record they came from.
         virtual void readWhole(char *buffer) const = 0;
 
     protected:
@@ -76,9 +81,10 @@ public:
     };
     // Every record in order, but of each only the given byte ranges are read
     // (ranges less than 4 KiB apart in one positioned read, the bytes between
-    // them not handed over), all under the one shared lock of the scan, into one reused
-    // buffer. For scans that look at a few fields of large records. A
-    // trailing partial record is not visited; the visitor returns false to stop.
+    // them not handed over), into one reused buffer, under the shared lock
+    // (let go between blocks of records now and then). For scans that look
+    // at a few fields of large records. A trailing partial record is not
+    // visited; the visitor returns false to stop.
     void scanRanges(const std::vector<ByteRange> &ranges,
                     const std::function<bool(const RangedRecord &record)> &visit) const;
 

@@ -121,7 +121,9 @@ void TestArchiveFaults::fullDiskDuringAppend_data()
 }
 
 // No room for the new record: the save fails, the archive holds what it
-// held, and once there is room again the same save goes through whole.
+// held, not even the piece of the record that fitted in the room left in
+// its last block, and once there is room again the same save goes through
+// whole.
 void TestArchiveFaults::fullDiskDuringAppend()
 {
     QFETCH(int, recordSize);
@@ -138,8 +140,7 @@ void TestArchiveFaults::fullDiskDuringAppend()
     const QByteArray record(recordSize, 'z');
     QVERIFY_THROWS_EXCEPTION(ArchiveError, file.append(record.constData()));
     QCOMPARE(file.count(), qint64(existing));
-    QVERIFY(fileBytes(path).startsWith(before));
-    QCOMPARE(fileBytes(path).left(before.size()), before);
+    QCOMPARE(fileBytes(path), before);
 
     fs.unfill();
     QCOMPARE(file.append(record.constData()), qint64(existing + 1));

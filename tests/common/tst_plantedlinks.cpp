@@ -1,8 +1,11 @@
 // Symbolic links in the shared program folder under the names the program
-// writes. One planted by someone else is never written through: an archive or
-// the password store behind it is refused, an export document replaces it.
-// One of the user's own, or of the folder's owner, is followed as always to
-// an archive or the store; a document replaces any link.
+// writes. One planted by someone else (the folder's owner included), or met
+// further on the way, is never written through: an archive or the password
+// store behind it is refused, an export document replaces it. One of the
+// user's own, or of root, is followed as always to an archive or the store,
+// and judged as it is followed: swapping links under the name while the
+// program saves lets no record into another file. An archive or store with a
+// second name (a hard link) is refused too; a document replaces any link.
 
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
@@ -14,19 +17,25 @@
 #include "common/WorkerRecord.h"
 #include "support/CoreFakes.h"
 
+#include "support/Faults.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +114,48 @@ QString makeLink(const QString &target, const QString &link, uid_t owner)
 
 const QString kStoreValue = QStringLiteral("7A7B");
 
+QByteArray storeText(const char *value) { return QByteArray("[Accesso]\r\nValore=") + value + "\r\n"; }
+
+// A file of the user's somewhere else, long enough that a record past its
+// beginning would land inside it.
+QByteArray importantBytes()
+{
+    QByteArray important(5000, '\0');
+    for (int i = 0; i < important.size(); ++i)
+        important[i] = char('a' + i % 26);
+    return important;
+}
+
+// Gives `folder` to `owner`; empty, or why not.
+QString giveFolder(const QString &folder, uid_t owner)
+{
+    if (::chown(QFile::encodeName(folder).constData(), owner, gid_t(-1)) != 0)
+        return QStringLiteral("cannot give the folder to another user here (chown: %1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+struct Name
+{
+    const char *row;
+    const char *name;
+    Kind kind;
+    int recordSize;
+};
+
+const QList<Name> &names()
+{
+    static const QList<Name> table = {
+        {"project archive", "2014.prg", Kind::Archive, int(ProjectRecord::Size)},
+        {"worker archive", "Dipendenti.pro", Kind::Archive, int(WorkerRecord::Size)},
+        {"password store", "unins000.dll", Kind::Store, 0},
+        {"project export", "Progetti.xls", Kind::Spreadsheet, 0},
+        {"worker export", "Personale_Interno.xls", Kind::Spreadsheet, 0},
+        {"project sheet", "Scheda_Progetto.rtf", Kind::Sheet, 0},
+    };
+    return table;
+}
+
 // What the program does with the file of that kind: one save into the
 // archive, a password change, an export. True when it reported success.
 bool writeTo(Kind kind, const QString &path, int recordSize)
@@ -161,6 +212,10 @@ class TestPlantedLinks : public QObject
     QTemporaryDir elsewhere;
 
     QString outside(const QString &name) const { return elsewhere.filePath(name); }
+    QStringList outsideEntries() const
+    {
+        return QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
     QStringList folderEntries() const
     {
         return QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -175,18 +230,24 @@ private slots:
     void cleanup()
     {
         folder.reset();
-        for (const QString &name : QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(outside(name));
+        QDir(elsewhere.path()).removeRecursively();
+        QDir().mkpath(elsewhere.path());
     }
 
     void aLinkOfSomeoneElseIsNotWrittenThrough_data();
     void aLinkOfSomeoneElseIsNotWrittenThrough();
     void aDanglingLinkOfSomeoneElseCreatesNothing_data();
     void aDanglingLinkOfSomeoneElseCreatesNothing();
-    void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data();
-    void aLinkOfTheUserOrOfTheFolderOwnerIsFollowed();
+    void aLinkOfTheUserOrOfRootIsFollowed_data();
+    void aLinkOfTheUserOrOfRootIsFollowed();
     void aDocumentReplacesTheLinkOfTheFolderOwner_data();
     void aDocumentReplacesTheLinkOfTheFolderOwner();
+    void everyLinkOfAChainIsJudged_data();
+    void everyLinkOfAChainIsJudged();
+    void aSwappedLinkIsNeverWrittenThrough_data();
+    void aSwappedLinkIsNeverWrittenThrough();
+    void aFileWithASecondNameIsRefused_data();
+    void aFileWithASecondNameIsRefused();
     void aPipeUnderTheNameHoldsNothing_data();
     void aPipeUnderTheNameHoldsNothing();
 };
@@ -196,29 +257,41 @@ static void addNames()
     QTest::addColumn<QString>("name");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("recordSize");
-    QTest::newRow("project archive") << QStringLiteral("2014.prg") << Kind::Archive << int(ProjectRecord::Size);
-    QTest::newRow("worker archive") << QStringLiteral("Dipendenti.pro") << Kind::Archive << int(WorkerRecord::Size);
-    QTest::newRow("password store") << QStringLiteral("unins000.dll") << Kind::Store << 0;
-    QTest::newRow("project export") << QStringLiteral("Progetti.xls") << Kind::Spreadsheet << 0;
-    QTest::newRow("worker export") << QStringLiteral("Personale_Interno.xls") << Kind::Spreadsheet << 0;
-    QTest::newRow("project sheet") << QStringLiteral("Scheda_Progetto.rtf") << Kind::Sheet << 0;
+    for (const Name &n : names())
+        QTest::newRow(n.row) << QString::fromLatin1(n.name) << n.kind << n.recordSize;
 }
 
-void TestPlantedLinks::aLinkOfSomeoneElseIsNotWrittenThrough_data() { addNames(); }
+void TestPlantedLinks::aLinkOfSomeoneElseIsNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<bool>("folderOfTheLinksOwner");
+    for (const Name &n : names()) {
+        QTest::addRow("%s", n.row) << QString::fromLatin1(n.name) << n.kind << n.recordSize << false;
+        // She owns every name in her folder; that makes her links no more
+        // the user's. (A document replaces any link: see below.)
+        if (n.kind == Kind::Archive || n.kind == Kind::Store)
+            QTest::addRow("%s, in a folder of the link's owner", n.row)
+                << QString::fromLatin1(n.name) << n.kind << n.recordSize << true;
+    }
+}
 
 void TestPlantedLinks::aLinkOfSomeoneElseIsNotWrittenThrough()
 {
     QFETCH(QString, name);
     QFETCH(Kind, kind);
     QFETCH(int, recordSize);
-    // A file of the user's somewhere else, long enough that a record past
-    // its beginning would land inside it.
-    QByteArray important(5000, '\0');
-    for (int i = 0; i < important.size(); ++i)
-        important[i] = char('a' + i % 26);
+    QFETCH(bool, folderOfTheLinksOwner);
+    const QByteArray important = importantBytes();
     const QString target = outside(QStringLiteral("importante"));
     QVERIFY(writeFile(target, important));
     const QString link = folder->file(name);
+    if (folderOfTheLinksOwner) {
+        const QString why = giveFolder(folder->path(), kSomeoneElse);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
     const QString why = makeLink(target, link, kSomeoneElse);
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
@@ -260,60 +333,68 @@ void TestPlantedLinks::aDanglingLinkOfSomeoneElseCreatesNothing()
     QCOMPARE(isLink(link), !done);
 }
 
-void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed_data()
+void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("recordSize");
-    QTest::addColumn<bool>("folderOwner");
-    const struct
-    {
-        const char *name;
-        Kind kind;
-        int recordSize;
-    } names[] = {
-        {"2014.prg", Kind::Archive, int(ProjectRecord::Size)},
-        {"Dipendenti.pro", Kind::Archive, int(WorkerRecord::Size)},
-        {"unins000.dll", Kind::Store, 0},
-    };
-    for (const auto &n : names) {
+    QTest::addColumn<bool>("asAnotherUser");
+    for (const Name &n : names()) {
+        if (n.kind != Kind::Archive && n.kind != Kind::Store)
+            continue;
         QTest::addRow("%s, the user's", n.name) << QString::fromLatin1(n.name) << n.kind << n.recordSize << false;
-        QTest::addRow("%s, the folder owner's", n.name)
+        QTest::addRow("%s, root's, for another user", n.name)
             << QString::fromLatin1(n.name) << n.kind << n.recordSize << true;
     }
 }
 
-// The administrator who moved a file to another disk, or the user, made the
-// link: it leads where it always did.
-void TestPlantedLinks::aLinkOfTheUserOrOfTheFolderOwnerIsFollowed()
+// The administrator who moved a file to another disk (root), or the user,
+// made the link: it leads where it always did.
+void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed()
 {
     QFETCH(QString, name);
     QFETCH(Kind, kind);
     QFETCH(int, recordSize);
-    QFETCH(bool, folderOwner);
+    QFETCH(bool, asAnotherUser);
     const QString target = outside(QStringLiteral("spostato"));
     // The store is only ever read through a link of its own: a change puts
     // a new store in place of the link, as it puts one in place of a file.
     if (kind == Kind::Store)
-        QVERIFY(writeFile(target, "[Accesso]\r\nValore=" + kStoreValue.toLatin1() + "\r\n"));
+        QVERIFY(writeFile(target, storeText("7A7B")));
     const QString link = folder->file(name);
-    const QByteArray folderNative = QFile::encodeName(folder->path());
-    if (folderOwner && ::chown(folderNative.constData(), kSomeoneElse, gid_t(-1)) != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot give the folder to another user here (chown: %1)")
-                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
-    const QString why = makeLink(target, link, folderOwner ? kSomeoneElse : ::geteuid());
+    if (asAnotherUser) {
+        // Root's link, followed by the program of an ordinary user.
+        const QString unavailable = permissionTestsUnavailable();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to root");
+        QVERIFY(writeFile(target, kind == Kind::Store ? storeText("7A7B") : QByteArray()));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+        openToOthers(folder->path());
+        openToOthers(elsewhere.path());
+    }
+    const QString why = makeLink(target, link, ::geteuid());
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
 
-    if (kind == Kind::Store) {
+    if (asAnotherUser) {
+        // 0: read or written through the link.
+        QCOMPARE(runWithoutPrivileges([&] {
+                     if (kind == Kind::Store)
+                         return PasswordStore::readValue() == kStoreValue ? 0 : 1;
+                     return writeTo(kind, link, recordSize) ? 0 : 2;
+                 }),
+                 0);
+        if (kind != Kind::Store)
+            QVERIFY(looksWritten(kind, readFile(target), recordSize));
+    } else if (kind == Kind::Store) {
         QCOMPARE(PasswordStore::readValue(), kStoreValue);
     } else {
         QVERIFY(writeTo(kind, link, recordSize));
         QVERIFY(isLink(link));
         QVERIFY(looksWritten(kind, readFile(target), recordSize));
     }
-    if (folderOwner)
-        QCOMPARE(::chown(folderNative.constData(), ::geteuid(), gid_t(-1)), 0);
 }
 
 void TestPlantedLinks::aDocumentReplacesTheLinkOfTheFolderOwner_data()
@@ -350,6 +431,225 @@ void TestPlantedLinks::aDocumentReplacesTheLinkOfTheFolderOwner()
     QVERIFY(!isLink(link));
     QVERIFY(looksWritten(kind, readFile(link), 0));
     QCOMPARE(folderEntries(), QStringList{name});
+}
+
+void TestPlantedLinks::everyLinkOfAChainIsJudged_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<QString>("chain");
+    QTest::addColumn<bool>("followed");
+    for (const Name &n : names()) {
+        if (n.kind != Kind::Archive && n.kind != Kind::Store)
+            continue;
+        const QString name = QString::fromLatin1(n.name);
+        // The user's link into a shared folder, where someone else put her
+        // link to the user's private file in place of the file.
+        QTest::addRow("%s, someone else's link at the end", n.name)
+            << name << n.kind << n.recordSize << "last" << false;
+        // ... or her link in place of a folder on the way.
+        QTest::addRow("%s, someone else's link to a folder on the way", n.name)
+            << name << n.kind << n.recordSize << "folder" << false;
+        QTest::addRow("%s, the user's links all the way", n.name)
+            << name << n.kind << n.recordSize << "trusted" << true;
+        // Followed to the system's limit, and refused. (A password change
+        // puts its new store in place of such a link.)
+        if (n.kind == Kind::Archive)
+            QTest::addRow("%s, links that lead round in a loop", n.name)
+                << name << n.kind << n.recordSize << "loop" << false;
+    }
+}
+
+// The name leads through several links: each one is judged as the first is.
+void TestPlantedLinks::everyLinkOfAChainIsJudged()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(int, recordSize);
+    QFETCH(QString, chain);
+    QFETCH(bool, followed);
+    const QByteArray important = kind == Kind::Store ? storeText("SEGRETO") : importantBytes();
+    QVERIFY(QDir(elsewhere.path()).mkpath(QStringLiteral("privata")));
+    QVERIFY(QDir(elsewhere.path()).mkpath(QStringLiteral("condivisa")));
+    const QString secret = outside(QStringLiteral("privata/importante"));
+    QVERIFY(writeFile(secret, important));
+    const QString link = folder->file(name);
+    QString why;
+    if (chain == QLatin1String("last")) {
+        why = makeLink(outside(QStringLiteral("condivisa/archivio")), link, ::geteuid());
+        if (why.isEmpty())
+            why = makeLink(secret, outside(QStringLiteral("condivisa/archivio")), kSomeoneElse);
+    } else if (chain == QLatin1String("folder")) {
+        // A relative target, from the program folder to the one beside it,
+        // through a folder that is her link to the private one.
+        why = makeLink(QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName()
+                           + QStringLiteral("/condivisa/sotto/importante"),
+                       link, ::geteuid());
+        if (why.isEmpty())
+            why = makeLink(outside(QStringLiteral("privata")), outside(QStringLiteral("condivisa/sotto")),
+                           kSomeoneElse);
+    } else if (chain == QLatin1String("trusted")) {
+        why = makeLink(outside(QStringLiteral("condivisa/archivio")), link, ::geteuid());
+        if (why.isEmpty())
+            why = makeLink(QStringLiteral("../privata/importante"), outside(QStringLiteral("condivisa/archivio")),
+                           ::geteuid());
+    } else {
+        why = makeLink(outside(QStringLiteral("condivisa/archivio")), link, ::geteuid());
+        if (why.isEmpty())
+            why = makeLink(link, outside(QStringLiteral("condivisa/archivio")), ::geteuid());
+    }
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    if (kind == Kind::Store) {
+        QCOMPARE(PasswordStore::readValue(), followed ? QStringLiteral("SEGRETO") : QString());
+        if (!followed) {
+            QVERIFY(!writeTo(kind, link, recordSize));
+            QCOMPARE(readFile(secret), important);
+            QVERIFY(isLink(link));
+        }
+        return;
+    }
+    QCOMPARE(writeTo(kind, link, recordSize), followed);
+    // Followed, the record goes after the whole records the file held.
+    const qsizetype whole = important.size() / recordSize * recordSize;
+    QCOMPARE(readFile(secret), followed ? important.left(whole) + QByteArray(recordSize, 'r') : important);
+    QVERIFY(isLink(link));
+    QCOMPARE(folderEntries(), QStringList{name});
+}
+
+void TestPlantedLinks::aSwappedLinkIsNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<bool>("movedThere");
+    for (const Name &n : names()) {
+        if (n.kind != Kind::Archive)
+            continue;
+        QTest::addRow("%s", n.name) << QString::fromLatin1(n.name) << n.recordSize << true;
+        // The moved archive is not there yet: the first save makes it.
+        QTest::addRow("%s, moved archive still to be made", n.name)
+            << QString::fromLatin1(n.name) << n.recordSize << false;
+    }
+}
+
+// The administrator's link leads to where the archive was moved. Someone else
+// swaps it, over and over, with her own link to the user's private file (or
+// to a name in the user's private folder) while the user saves: every save
+// either goes where the administrator's link leads or is refused.
+void TestPlantedLinks::aSwappedLinkIsNeverWrittenThrough()
+{
+    QFETCH(QString, name);
+    QFETCH(int, recordSize);
+    QFETCH(bool, movedThere);
+    const QString moved = outside(QStringLiteral("spostato"));
+    if (movedThere)
+        QVERIFY(writeFile(moved, QByteArray()));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString secret = home.filePath(QStringLiteral("importante"));
+    const QByteArray important = importantBytes();
+    QVERIFY(writeFile(secret, important));
+    const QString link = folder->file(name);
+    const QString hers = folder->file(QStringLiteral("scambio"));
+    QString why = makeLink(moved, link, ::geteuid());
+    if (why.isEmpty())
+        why = makeLink(movedThere ? secret : home.filePath(QStringLiteral("nuovo")), hers, kSomeoneElse);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QByteArray a = QFile::encodeName(link);
+    const QByteArray b = QFile::encodeName(hers);
+    const auto swap = [&] { return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE); };
+    if (swap() != 0 || swap() != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot swap two names here (renameat2: %1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop)
+            swap();
+    });
+    const QByteArray record(recordSize, 'r');
+    qint64 saved = 0;
+    qint64 refused = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        try {
+            RecordFile(link, recordSize).append(record.constData());
+            ++saved;
+        } catch (const ArchiveError &) {
+            ++refused;
+        }
+    }
+    stop = true;
+    swapper.join();
+
+    QCOMPARE(readFile(secret), important);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("importante")});
+    // Every save reported went where it should, and some did.
+    QVERIFY2(saved > 0, qPrintable(QStringLiteral("%1 saves refused, none saved").arg(refused)));
+    QCOMPARE(QFileInfo(moved).size(), saved * recordSize);
+}
+
+void TestPlantedLinks::aFileWithASecondNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<QString>("otherName");
+    for (const Name &n : names()) {
+        if (n.kind != Kind::Archive && n.kind != Kind::Store)
+            continue;
+        QTest::addRow("%s, a private file of the user", n.name)
+            << QString::fromLatin1(n.name) << n.kind << n.recordSize << QString();
+    }
+    // One archive under the name of another.
+    QTest::newRow("2025.prg, the worker archive")
+        << QStringLiteral("2025.prg") << Kind::Archive << int(ProjectRecord::Size) << QStringLiteral("Dipendenti.pro");
+    QTest::newRow("Dipendenti.pro, a year archive")
+        << QStringLiteral("Dipendenti.pro") << Kind::Archive << int(WorkerRecord::Size) << QStringLiteral("2025.prg");
+}
+
+// Where the system lets anyone give a second name to a file she can reach
+// (hard links), an archive or the store under such a name is refused as a
+// file that is not one: nothing is written, and the store holds no password.
+void TestPlantedLinks::aFileWithASecondNameIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(int, recordSize);
+    QFETCH(QString, otherName);
+    const QByteArray important = kind == Kind::Store ? storeText("SEGRETO") : importantBytes();
+    const QString other = otherName.isEmpty() ? outside(QStringLiteral("importante")) : folder->file(otherName);
+    QVERIFY(writeFile(other, important));
+    const QString path = folder->file(name);
+    if (::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot give a file a second name here (link: %1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+
+    if (kind == Kind::Store)
+        QCOMPARE(PasswordStore::readValue(), QString());
+    bool refusedAsNoFile = false;
+    if (kind == Kind::Archive) {
+        const QByteArray record(recordSize, 'r');
+        try {
+            RecordFile(path, recordSize).append(record.constData());
+        } catch (const ArchiveError &e) {
+            refusedAsNoFile = QByteArray(e.what()).contains("not a regular file");
+        }
+    } else {
+        try {
+            PasswordStore::writeValue(kStoreValue);
+        } catch (const std::runtime_error &e) {
+            refusedAsNoFile = QByteArray(e.what()).contains("not a regular file");
+        }
+    }
+    QVERIFY(refusedAsNoFile);
+    QCOMPARE(readFile(other), important);
+    QCOMPARE(readFile(path), important);
 }
 
 void TestPlantedLinks::aPipeUnderTheNameHoldsNothing_data() { addNames(); }

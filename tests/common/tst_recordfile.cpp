@@ -129,7 +129,7 @@ private slots:
     void unusablePathFails_data();
     void unusablePathFails();
     void fileIsClosedOnEveryWayOut();
-    void appendCutShortFailsAndIsWrittenOverNextTime();
+    void appendCutShortFailsAndLeavesNoPiece();
     void writerWaitsForReaderThenGivesUp();
     void locksOfOtherWorkstations_data();
     void locksOfOtherWorkstations();
@@ -141,6 +141,8 @@ private slots:
     void closeErrorAfterTheSyncIsASave();
     void newArchiveReachesTheFolder_data();
     void newArchiveReachesTheFolder();
+    void aSaveGetsInBetweenTheBlocksOfAScan_data();
+    void aSaveGetsInBetweenTheBlocksOfAScan();
 
 private:
     QTemporaryDir *dir = nullptr;
@@ -551,9 +553,9 @@ void TestRecordFile::fileIsClosedOnEveryWayOut()
     QCOMPARE(file.append(buffer.constData()), qint64(4));
 }
 
-// A disk that fills up in the middle of a record: the append fails, the
-// piece it wrote is no record, and the next append takes its place.
-void TestRecordFile::appendCutShortFailsAndIsWrittenOverNextTime()
+// A disk that fills up in the middle of a record: the append fails and
+// takes the piece it wrote away again, and the next append goes in whole.
+void TestRecordFile::appendCutShortFailsAndLeavesNoPiece()
 {
     const int size = 32;
     writeFile(path, fixtureRecord(1, size) + fixtureRecord(2, size));
@@ -578,7 +580,7 @@ void TestRecordFile::appendCutShortFailsAndIsWrittenOverNextTime()
 
     QVERIFY(failed);
     QCOMPARE(openDescriptors(), descriptors);
-    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size) + third.left(10));
+    QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size));
     QCOMPARE(file.count(), qint64(2));
     QCOMPARE(file.append(third.constData()), qint64(3));
     QCOMPARE(fileBytes(path), fixtureRecord(1, size) + fixtureRecord(2, size) + third);
@@ -844,24 +846,30 @@ void TestRecordFile::closeErrorAfterTheSyncIsASave()
 void TestRecordFile::newArchiveReachesTheFolder_data()
 {
     QTest::addColumn<bool>("append");
-    QTest::addColumn<int>("failFrom");
+    QTest::addColumn<int>("failingSyncs");
     QTest::newRow("first save") << true << 0;
     QTest::newRow("first count") << false << 0;
     QTest::newRow("first save, folder not synced") << true << 1;
+    QTest::newRow("first count, folder not synced") << false << 1;
+    // The retry's own folder sync fails too: not saved either.
+    QTest::newRow("first save and its retry, folder not synced") << true << 2;
 }
 
 // The first operation on a missing archive creates the file: its name is
 // on the disk (the folder synced) before the operation reports success, so
 // a power cut cannot take away the archive of a save that was reported.
+// Where that sync failed, the file stays, empty, and the save that puts the
+// first record into it syncs the folder before it is reported.
 void TestRecordFile::newArchiveReachesTheFolder()
 {
     QFETCH(bool, append);
-    QFETCH(int, failFrom);
+    QFETCH(int, failingSyncs);
     const int size = 32;
     const RecordFile file(path, size);
     const QByteArray record = fixtureRecord(1, size);
     FakeDiskSync sync;
-    sync.failFrom = failFrom;
+    sync.failFrom = failingSyncs > 0 ? 1 : 0;
+    sync.failTo = failingSyncs;
     bool failed = false;
     try {
         if (append)
@@ -871,15 +879,91 @@ void TestRecordFile::newArchiveReachesTheFolder()
     } catch (const ArchiveError &) {
         failed = true;
     }
-    QCOMPARE(failed, failFrom != 0);
+    QCOMPARE(failed, failingSyncs != 0);
     QCOMPARE(sync.folderCalls.load(), 1);
     QCOMPARE(sync.calls.load(), failed ? 1 : (append ? 2 : 1));
     QCOMPARE(fileBytes(path), append && !failed ? record : QByteArray());
 
-    // The archive is not new any more: later operations sync no folder.
-    sync.failFrom = 0;
-    QCOMPARE(file.append(record.constData()), failed || !append ? qint64(1) : qint64(2));
-    QCOMPARE(sync.folderCalls.load(), 1);
+    // The user saves (again). The empty file's folder is synced first, and
+    // a failure there fails the save.
+    const bool holdsRecord = append && !failed;
+    const int folderSyncs = holdsRecord ? 1 : 2;
+    if (failingSyncs > 1) {
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.append(record.constData()));
+        QCOMPARE(sync.folderCalls.load(), folderSyncs);
+        QCOMPARE(sync.calls.load(), 2);
+        QCOMPARE(fileBytes(path), QByteArray());
+    }
+    const int callsBefore = sync.calls.load();
+    QCOMPARE(file.append(record.constData()), holdsRecord ? qint64(2) : qint64(1));
+    QCOMPARE(sync.folderCalls.load(), holdsRecord ? 1 : folderSyncs + (failingSyncs > 1 ? 1 : 0));
+    QCOMPARE(sync.calls.load(), callsBefore + (holdsRecord ? 1 : 2));
+
+    // Once the archive holds a record, no operation syncs the folder.
+    const int folderCalls = sync.folderCalls.load();
+    QCOMPARE(file.append(record.constData()), holdsRecord ? qint64(3) : qint64(2));
+    file.count();
+    QCOMPARE(sync.folderCalls.load(), folderCalls);
+}
+
+void TestRecordFile::aSaveGetsInBetweenTheBlocksOfAScan_data()
+{
+    QTest::addColumn<bool>("ranged");
+    QTest::newRow("scan") << false;
+    QTest::newRow("ranged scan") << true;
+}
+
+// A long scan lets the file go between two blocks: a save that comes while
+// it runs waits for the end of a block, not for the whole scan, and the scan
+// goes on with what it counted when it began.
+void TestRecordFile::aSaveGetsInBetweenTheBlocksOfAScan()
+{
+    QFETCH(bool, ranged);
+    const int size = 4096;
+    const int records = 2000;
+    writeFile(path, patternedFile(records, size, 0));
+    const RecordFile file(path, size);
+    RecordFile::setLockTimeoutMs(300);
+    const QByteArray record = fixtureRecord(3, size);
+
+    std::atomic<bool> saved{false};
+    std::atomic<bool> saveFailed{false};
+    std::thread saver;
+    qint64 visited = 0;
+    qint64 visitedAfterTheSave = 0;
+    int wrong = 0;
+    const auto look = [&](qint64 n, const char *data) {
+        ++visited;
+        if (QByteArray(data, size) != patternedRecord(int(n), size))
+            ++wrong;
+        if (n == 1) {
+            saver = std::thread([&] {
+                try {
+                    file.append(record.constData());
+                    saved = true;
+                } catch (const ArchiveError &) {
+                    saveFailed = true;
+                }
+            });
+        }
+        if (saved)
+            ++visitedAfterTheSave;
+        // A scan of 2,000 records, at least 0.2 ms each, that outlasts the
+        // save's wait for the lock; a block of 64 takes longer than a slice.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return true;
+    };
+    if (ranged)
+        file.scanRanges({{0, size}}, [&](const RecordFile::RangedRecord &r) { return look(r.number(), r.data()); });
+    else
+        file.scan(look);
+    saver.join();
+    QVERIFY(!saveFailed);
+    QVERIFY(saved);
+    QVERIFY2(visitedAfterTheSave > 0, "the save waited for the end of the scan");
+    QCOMPARE(visited, qint64(records));
+    QCOMPARE(wrong, 0);
+    QCOMPARE(file.count(), qint64(records + 1));
 }
 
 void TestRecordFile::accessMessage()
