@@ -7,9 +7,38 @@
 
 #include <exception>
 #include <functional>
+#include <limits>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
+
+// Memory kept back while the rows are read, and given back once they are:
+// the grid needs some of its own to show them (a few bytes for each row,
+// and its window). Rows read until memory ran out would leave it none.
+// Mapped, never touched: it costs the machine nothing, and no compiler
+// leaves out a mapping as it may an allocation that is never used.
+class MemoryKeptBack
+{
+public:
+    explicit MemoryKeptBack(qint64 rows)
+        : m_bytes(size_t(FixedBytes + BytesPerRow * rows)),
+          m_block(::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))
+    {
+        if (m_block == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    ~MemoryKeptBack() { ::munmap(m_block, m_bytes); }
+    MemoryKeptBack(const MemoryKeptBack &) = delete;
+    MemoryKeptBack &operator=(const MemoryKeptBack &) = delete;
+
+private:
+    static constexpr qint64 FixedBytes = 32 * 1024 * 1024;
+    static constexpr qint64 BytesPerRow = 16;
+    size_t m_bytes;
+    void *m_block;
+};
 
 // Opening creates a missing archive empty, as every archive operation does.
 // With `ranges`, only those pieces of each record are read.
@@ -28,11 +57,23 @@ ExportRows readRows(const QString &path, int recordSize, const std::vector<Recor
         result.recordCount = archive.count();
         if (result.recordCount == 0)
             return result;
+        // A grid numbers its rows with an int; a file can be made of any
+        // size, and read as records it would hold more rows than memory.
+        if (result.recordCount > std::numeric_limits<int>::max())
+            throw std::bad_alloc();
+        // A reservation that cannot be made is given up without a word.
         result.rows.reserve(result.recordCount);
+        if (result.rows.capacity() < result.recordCount)
+            throw std::bad_alloc();
+        const MemoryKeptBack room(result.recordCount);
         if (ranges.empty())
             archive.scan(add);
         else
             archive.scanRanges(ranges, [&](const RecordFile::RangedRecord &r) { return add(r.number(), r.data()); });
+    } catch (const std::bad_alloc &) {
+        // Rows that cannot be held are a failure to read them, and stay out
+        // of the grid, not even as empty rows: the grid keeps what was read.
+        result.recordCount = result.rows.size();
     } catch (const std::exception &) {
         // The grid keeps what was read; the export window reports nothing.
     }

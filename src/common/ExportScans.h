@@ -8,7 +8,9 @@
 
 struct ExportRows
 {
-    // Records the archive held when the read began; rows past those read stay empty.
+    // Records the archive held when the read began; rows past those read stay
+    // empty. When memory cannot hold the rows of all of them (a file of any
+    // size can be put in the folder), the rows read.
     qint64 recordCount = 0;
     QVector<QStringList> rows;
 };

@@ -260,6 +260,21 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
+    void aFileTooBigForMemory_data()
+    {
+        addFileTooBigForMemoryColumns();
+        const qint64 GB = 1000 * 1000 * 1000;
+        // Room for no row at all (the grid keeps its empty rows), and for
+        // the rows of some projects.
+        QTest::newRow("4 TB") << 4000 * GB << GB;
+        QTest::newRow("400 GB") << 400 * GB << 35 * GB / 100;
+    }
+
+    void aFileTooBigForMemory()
+    {
+        checkFileTooBigForMemory(archive(), pb::RecordSize, [this] { return openWindow(); });
+    }
+
     // The editor's export button opens the window over the editor's archive.
     void openedFromTheEditor()
     {

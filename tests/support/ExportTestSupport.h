@@ -4,6 +4,7 @@
 
 #include "shell/ExportWindow.h"
 #include "support/Controls.h"
+#include "support/Faults.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,5 +67,42 @@ inline const QString SecondQuestion = QStringLiteral(
 inline const QString Failure = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
     "Accertarsi che il file di Excel non sia già aperto.");
+
+// An archive of some hundreds of GB, all holes (anyone who can write the
+// program folder can put one there), read with `room` bytes left in memory.
+inline void addFileTooBigForMemoryColumns()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("room");
+}
+
+// Rows that memory cannot hold are a failure to read them: the window,
+// opened by `open` over the archive at `path`, made of holes of the row's
+// size and read with the row's room in memory, is painted and shows the
+// rows it holds, numbered from 1, and no empty ones after them; holding
+// none, its 10 empty rows.
+template <typename Open>
+void checkFileTooBigForMemory(const QString &path, int recordSize, Open open)
+{
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, room);
+    const QString why = makeSparseFile(path, bytes);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    MemoryCap cap(room);
+    if (!cap.capped())
+        QSKIP(qPrintable(cap.error()));
+    const auto window = open();
+    QVERIFY(!window->grab().isNull());
+    const int rows = window->rowCount();
+    QVERIFY2(rows < bytes / recordSize, qPrintable(QString::number(rows)));
+    if (window->cellText(0, 0).isEmpty()) {
+        QCOMPARE(rows, 10);
+        QCOMPARE(window->cellText(rows - 1, 0), QString());
+    } else {
+        QCOMPARE(window->cellText(0, 0), QStringLiteral("1"));
+        QCOMPARE(window->cellText(rows - 1, 0), QString::number(rows));
+    }
+}
 
 } // namespace exporttest

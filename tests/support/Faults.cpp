@@ -231,3 +231,70 @@ void StoppedChild::kill()
     }
     m_pid = -1;
 }
+
+MemoryCap::MemoryCap(qint64 room)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const bool sanitized = true;
+#else
+    const bool sanitized = false;
+#endif
+#else
+    const bool sanitized = false;
+#endif
+    if (sanitized) {
+        m_error = QStringLiteral("the address sanitizer's allocator does not heed a memory cap");
+        return;
+    }
+    // The first figure of /proc/self/statm: the address space taken, in pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    bool ok = statm.open(QIODevice::ReadOnly);
+    const qint64 pages = ok ? statm.readAll().split(' ').value(0).toLongLong(&ok) : 0;
+    struct rlimit limit;
+    if (!ok || ::getrlimit(RLIMIT_AS, &limit) != 0) {
+        m_error = QStringLiteral("cannot tell how much memory the process takes");
+        return;
+    }
+    m_previous = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) {
+        m_error = QStringLiteral("the memory of the process is capped lower already");
+        return;
+    }
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+        m_error = QStringLiteral("cannot cap the memory of the process (setrlimit: %1)")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_capped = true;
+}
+
+MemoryCap::~MemoryCap()
+{
+    if (!m_capped)
+        return;
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) == 0) {
+        limit.rlim_cur = rlim_t(m_previous);
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+}
+
+QString makeSparseFile(const QString &path, qint64 bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, off_t(bytes)) != 0) {
+        const QString why = QStringLiteral("cannot make a file of %1 bytes of holes here (%2)")
+                                .arg(bytes)
+                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        return why;
+    }
+    ::close(fd);
+    return QString();
+}

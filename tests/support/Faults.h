@@ -1,6 +1,7 @@
 #pragma once
 // Tools for fault tests: syncs that fail on demand, work done by a user
-// without write permission, and a small file system that fills up.
+// without write permission, a small file system that fills up, a process
+// killed part way, and a machine with little memory.
 
 #include <QString>
 #include <QtGlobal>
@@ -98,3 +99,25 @@ private:
     int m_pid = -1;
     int m_signal = -1;
 };
+
+// Caps the memory (address space) of the test process at what it takes now
+// plus `room` bytes, so that an allocation beyond fails as on a machine that
+// has no more; the cap is lifted when destroyed. `error()` says why none
+// could be set (the address sanitizer's allocator does not heed one).
+class MemoryCap
+{
+public:
+    explicit MemoryCap(qint64 room);
+    ~MemoryCap();
+    bool capped() const { return m_capped; }
+    QString error() const { return m_error; }
+
+private:
+    bool m_capped = false;
+    QString m_error;
+    unsigned long long m_previous = 0;
+};
+
+// Makes `path` a file of `bytes` bytes of holes, which take no room on the
+// disk, as anyone who can write a folder can; empty, or why not.
+QString makeSparseFile(const QString &path, qint64 bytes);

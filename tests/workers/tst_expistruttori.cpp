@@ -145,6 +145,21 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    void aFileTooBigForMemory_data()
+    {
+        addFileTooBigForMemoryColumns();
+        const qint64 GB = 1000 * 1000 * 1000;
+        // Room for no row at all (the grid keeps its empty rows), and for
+        // the rows of some workers.
+        QTest::newRow("400 GB") << 400 * GB << GB;
+        QTest::newRow("200 GB") << 200 * GB << 22 * GB / 10;
+    }
+
+    void aFileTooBigForMemory()
+    {
+        checkFileTooBigForMemory(archive(), W::Size, [this] { return openWindow(); });
+    }
+
     // The worker editor's export button opens the window.
     void openedFromTheEditor()
     {
