@@ -117,55 +117,13 @@ bool drawColumns(QPainter *painter, const QFont &font, const QRect &box, qreal l
     return true;
 }
 
-// A line cut short, drawn the style's way.
-void drawElided(QPainter *painter, const QFont &font, const QRectF &box, const QString &text)
+// The colour of a line's text in the state its item is in.
+QColor textColour(const QStyleOptionViewItem &opt)
 {
-    painter->setFont(font);
-    painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-}
-
-// A line's text in its item, in the colour the style gives its state.
-void drawText(QPainter *painter, const QStyleOptionViewItem &opt, QStyle *style, const QString &text)
-{
-    const QWidget *widget = opt.widget;
     QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect box = opt.rect.adjusted(margin, 0, -margin, 0);
-
-    painter->save();
-    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                   : QPalette::Text));
-    const auto *view = qobject_cast<const QAbstractScrollArea *>(widget);
-    const qreal advance = view && opt.direction == Qt::LeftToRight ? columnWidth(opt.font, painter->device()) : 0;
-    if (advance > 0 && inColumns(text, opt.font, painter->device(), advance)) {
-        // Every character fills one column of the same width, so the
-        // columns the viewport shows are known without laying out the
-        // line: only they are laid out and drawn, where the whole line
-        // would have put them. Items are far wider than the list.
-        const bool tooLong = text.size() * advance > box.width();
-        const QString shown = tooLong ? opt.fontMetrics.elidedText(text, opt.textElideMode, box.width()) : text;
-        const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor(-box.left() / advance)) - 1);
-        const qsizetype last = std::min<qsizetype>(
-            shown.size(), qsizetype(std::ceil((view->viewport()->width() - box.left()) / advance)) + 1);
-        if (first < last) {
-            const QString part = shown.mid(first, last - first);
-            const qreal left = box.left() + first * advance;
-            if (tooLong)
-                drawElided(painter, opt.font, QRectF(left, box.top(), box.right() + 1 - left, box.height()), part);
-            else if (!drawColumns(painter, opt.font, box, left, advance, part))
-                drawLine(painter, opt, box, left, part);
-        }
-    } else {
-        QTextLayout layout(text, opt.font, painter->device());
-        QTextLine line = layOut(layout, opt, box);
-        if (line.naturalTextWidth() <= box.width())
-            layout.draw(painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
-        else
-            drawElided(painter, opt.font, box, opt.fontMetrics.elidedText(text, opt.textElideMode, box.width()));
-    }
-    painter->restore();
+    return opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
 }
 
 } // namespace
@@ -194,11 +152,11 @@ QSize ResultLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 }
 
 // The style draws a line's background and selection as for any item. Its
-// item text lays a line out three times (to measure, to see whether to
-// cut it short, to draw); a line is one run of text, laid out once here,
-// or only its columns in view, and cut short the style's way only when
-// it is too long. The line with the focus is left to the style whole: the
-// style puts its focus frame over the text, each style its own way.
+// item text lays a line out three times (to measure, to see whether to cut
+// it short, to draw); a line is one run of text, laid out once here, or only
+// its columns in view. A line too long for its item, which the style cuts
+// short, and the line with the focus, over whose text the style puts its
+// focus frame each style its own way, are left to the style whole.
 void ResultLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (option.state & QStyle::State_HasFocus) {
@@ -209,12 +167,50 @@ void ResultLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     initStyleOption(&opt, index);
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect box = opt.rect.adjusted(margin, 0, -margin, 0);
     const QString text = opt.text;
+    const auto *view = qobject_cast<const QAbstractScrollArea *>(widget);
+    const qreal advance = !text.isEmpty() && view && opt.direction == Qt::LeftToRight
+        ? columnWidth(opt.font, painter->device())
+        : 0;
+    const bool columns = advance > 0 && inColumns(text, opt.font, painter->device(), advance);
+    std::optional<QTextLayout> layout;
+    QTextLine line;
+    if (!text.isEmpty() && !columns) {
+        layout.emplace(text, opt.font, painter->device());
+        line = layOut(*layout, opt, box);
+    }
+    if (columns ? text.size() * advance > box.width() : layout && line.naturalTextWidth() > box.width()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
     opt.text.clear();
     opt.features &= ~QStyleOptionViewItem::HasDisplay;
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    if (!text.isEmpty())
-        drawText(painter, opt, style, text);
+    if (text.isEmpty())
+        return;
+    painter->save();
+    painter->setPen(textColour(opt));
+    if (columns) {
+        // Every character fills one column of the same width, so the columns
+        // the viewport shows are known without laying out the line: only they
+        // are laid out and drawn, where the whole line would have put them.
+        // Items are far wider than the list.
+        const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor(-box.left() / advance)) - 1);
+        const qsizetype last = std::min<qsizetype>(
+            text.size(), qsizetype(std::ceil((view->viewport()->width() - box.left()) / advance)) + 1);
+        if (first < last) {
+            const QString part = text.mid(first, last - first);
+            const qreal left = box.left() + first * advance;
+            if (!drawColumns(painter, opt.font, box, left, advance, part))
+                drawLine(painter, opt, box, left, part);
+        }
+    } else {
+        layout->draw(painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+    }
+    painter->restore();
 }
 
 // A list line is one line. The style breaks a line where it holds a line

@@ -1,18 +1,27 @@
 // The result list box: its lines' look and order, finishing, and Trova.
 
 #include "shell/ResultListKit.h"
+#include "shell/ResultListWindow.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace {
+
+// Set in the child runs of the test: the screen scale and the style it runs under.
+const char ChildVariable[] = "CORVALUME_LIST_LOOK_CHILD";
 
 // What the list gives the view to draw line `row` with.
 QFont lineFont(const kit::ResultListBox *list, int row)
@@ -65,6 +74,66 @@ public:
         return QSize(std::max(size.width(), 1600), size.height() + 4);
     }
 };
+
+// A list window as the four list windows with a find box are made: the list
+// sits where theirs does, on their panel, in their frame.
+class ListWindow : public ResultListWindow
+{
+public:
+    ListWindow()
+        : ResultListWindow(nullptr, Setup{"frmElenco", QStringLiteral("Elenco"), resultlist::ListKind::Renewals,
+                                          QStringLiteral("Elenco"), QStringLiteral(":/pictures/logo.svg"), false})
+    {
+    }
+    kit::ResultListBox *list() const { return lstRecords; }
+    QPushButton *elsewhere() const { return btnChiudi; }
+
+protected:
+    void loadLine(const QString &) override {}
+    void shown() override {}
+};
+
+// The whole window as it is on the screen, one device pixel to a pixel. A
+// grab's pixels start out unset, and at a fractional scale the window's
+// panel leaves a pixel of its edge part covered: the picture starts out
+// black, so that both grabs show the same there.
+QImage grabWindow(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    const qreal ratio = window->devicePixelRatio();
+    QImage image(QSizeF(window->size() * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    window->render(&image);
+    return image;
+}
+
+// The lines are given to the style: the stock delegate draws them, in items
+// of the list's size, and the style draws the scroll bars.
+void handToTheStyle(QListView *list)
+{
+    const int values[2] = {list->horizontalScrollBar()->value(), list->verticalScrollBar()->value()};
+    list->setItemDelegate(new StyleItemDelegate(list));
+    list->horizontalScrollBar()->setStyle(QApplication::style());
+    list->verticalScrollBar()->setStyle(QApplication::style());
+    list->doItemsLayout();
+    list->horizontalScrollBar()->setValue(values[0]);
+    list->verticalScrollBar()->setValue(values[1]);
+}
+
+// Where two pictures of the same size first differ, for the failure message.
+QString firstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("first at device pixel %1,%2").arg(x).arg(y);
+        }
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -267,7 +336,7 @@ private slots:
         QVERIFY(scrolled > 0 || offset == 0);
 
         const QImage shown = part->viewport()->grab().toImage();
-        const QImage expected = whole->viewport()->grab(QRect(QPoint(scrolled, 0), shown.size())).toImage();
+        const QImage expected = whole->viewport()->grab(QRect(QPoint(scrolled, 0), part->viewport()->size())).toImage();
         QCOMPARE(shown.size(), expected.size());
         QVERIFY(shown.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
     }
@@ -379,7 +448,195 @@ private slots:
         QCOMPARE(images[0], images[1]);
     }
 
+    // A whole window with a list, as the user sees it, looks exactly as when
+    // the style draws the list's lines and scroll bars: short lines and lines
+    // cut short, with tabs and soft hyphens, chosen, with the focus or
+    // without, scrolled either way. The list sits where the windows put it:
+    // on the list windows' panel, and at the cost summary's place on a main
+    // window's centred container.
+    void windowDrawnAsTheStyleDraws_data()
+    {
+        QTest::addColumn<bool>("listWindow");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("scrolledDown");
+        QTest::addColumn<bool>("cut");  // some lines are cut short
+
+        const QStringList fitting = {
+            QStringLiteral("Bianchi Anna"),
+            QStringLiteral("Rossi\tMario\tvia Roma 1"),
+            QStringLiteral("Rossi\u00adMario, Città: Forlì  € 1.250,00"),
+            QStringLiteral("Ristrutturazione Scuola                   Cod. PRJ-2024-0001  Inizio: 03/02/2024"),
+            QStringLiteral("Verdi\t\tLuigi"),
+        };
+        // The view gives every line the item of the last: the longer ones
+        // are cut short.
+        const QStringList cutShort = {
+            QStringLiteral("Abate Carla"),
+            QStringLiteral("Bianchi\tAnna\t") + QString(260, QLatin1Char('x')),
+            QStringLiteral("Conti Ugo  Città: Forlì  € 1.250,00  ") + QString(240, QLatin1Char('y')),
+            QStringLiteral("Rossi\u00adMario ") + QString(250, QLatin1Char('z')),
+            QString(300, QLatin1Char('w')),
+            QStringLiteral("Verdi\tLuigi\t") + QString(230, QLatin1Char('v')),
+            QStringLiteral("Zanotti Pia"),
+        };
+        QStringList many;
+        for (int i = 0; i < 60; ++i)
+            many << cutShort.at(i % cutShort.size()) + QString::number(i) << fitting.at(i % fitting.size());
+        many << cutShort.last();
+
+        struct Case
+        {
+            const char *name;
+            QStringList lines;
+            int selected;
+            bool focused;
+            int offset;
+            bool scrolledDown;
+            bool cut;
+        };
+        const Case cases[] = {
+            {"fitting", fitting, 1, false, 0, false, false},
+            {"fitting, focused", fitting, 1, true, 0, false, false},
+            {"fitting, scrolled", fitting, 2, false, 37, false, false},
+            {"cut short", cutShort, 0, false, 0, false, true},
+            {"cut short, chosen", cutShort, 1, false, 0, false, true},
+            {"cut short, focused", cutShort, 3, true, 0, false, true},
+            {"cut short, within a column", cutShort, 2, false, 37, false, true},
+            {"cut short, at the end", cutShort, 1, true, 100000, false, true},
+            {"many lines, scrolled down", many, 100, false, 0, true, true},
+            {"many lines, scrolled both ways", many, 101, true, 500, true, true},
+        };
+        for (const Case &c : cases) {
+            QTest::addRow("list window, %s", c.name)
+                << true << c.lines << c.selected << c.focused << c.offset << c.scrolledDown << c.cut;
+        }
+        // The other place, with a few of the cases.
+        for (const int i : {0, 4, 7, 9}) {
+            const Case &c = cases[i];
+            QTest::addRow("main window, %s", c.name)
+                << false << c.lines << c.selected << c.focused << c.offset << c.scrolledDown << c.cut;
+        }
+    }
+    void windowDrawnAsTheStyleDraws()
+    {
+        QFETCH(bool, listWindow);
+        QFETCH(QStringList, lines);
+        QFETCH(int, selected);
+        QFETCH(bool, focused);
+        QFETCH(int, offset);
+        QFETCH(bool, scrolledDown);
+        QFETCH(bool, cut);
+
+        std::unique_ptr<QWidget> window;
+        kit::ResultListBox *list = nullptr;
+        QWidget *elsewhere = nullptr;
+        if (listWindow) {
+            auto *w = new ListWindow;
+            window.reset(w);
+            list = w->list();
+            elsewhere = w->elsewhere();
+        } else {
+            // A main window's container is centred on the screen, wherever
+            // that puts it; the cost summary's list is at 40,176 on it.
+            window = std::make_unique<QWidget>();
+            window->resize(1003, 721);
+            auto *container = new QWidget(window.get());
+            container->setGeometry(17, 9, 995, 700);
+            list = kit::addResultList(container, QRect(40, 176, 915, 370));
+            elsewhere = new QPushButton(QStringLiteral("Chiudi"), container);
+            elsewhere->setGeometry(835, 600, 120, 34);
+        }
+        kit::fillResultList(list, lines);
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(line));
+        QCOMPARE(widest > list->visualRect(list->model()->index(0, 0)).width(), cut);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        kit::selectResultLine(list, selected);
+        (focused ? static_cast<QWidget *>(list) : elsewhere)->setFocus();
+        QCOMPARE(list->hasFocus(), focused);
+        list->horizontalScrollBar()->setValue(offset);
+        if (!scrolledDown)
+            list->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+
+        const QImage shown = grabWindow(window.get());
+        handToTheStyle(list);
+        const QImage drawn = grabWindow(window.get());
+        QVERIFY2(shown == drawn, qPrintable(firstDifference(shown, drawn)));
+    }
+
+    // The comparisons with the style again under every screen scale from 1
+    // to 2 and in both styles Qt ships with: a scale takes hold only in a new
+    // process, so each runs in a child of this one, a few at a time.
+    void atEveryScaleAndStyle_data()
+    {
+        QTest::addColumn<int>("run");
+        for (int i = 0; i < int(std::size(Runs)); ++i)
+            QTest::addRow("%s at %s", Runs[i].style, Runs[i].scale) << i;
+    }
+    void atEveryScaleAndStyle()
+    {
+        QFETCH(int, run);
+        QVERIFY2(!qEnvironmentVariableIsSet(ChildVariable), "a child runs the comparisons only");
+        for (int i = run; i < std::min(run + 4, int(std::size(Runs))); ++i) {
+            if (!m_children[i])
+                m_children[i] = startChild(Runs[i]);
+        }
+        QProcess *child = m_children[run].get();
+        QVERIFY(child->waitForFinished(240000));
+        const QString output = QString::fromUtf8(child->readAll());
+        QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String(" passed, 0 failed, 0 skipped")), qPrintable(output));
+    }
+
+    // A child runs where its parent asked it to.
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet(ChildVariable))
+            return;
+        QWidget probe;
+        QCOMPARE(probe.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QCOMPARE(QApplication::style()->name(), qEnvironmentVariable("QT_STYLE_OVERRIDE").toLower());
+    }
+
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+private:
+    struct Run
+    {
+        const char *scale;
+        const char *style;
+    };
+    static constexpr Run Runs[] = {{"1", "Fusion"},  {"1.25", "Fusion"},  {"1.5", "Fusion"},  {"1.75", "Fusion"},
+                                   {"2", "Fusion"},  {"1", "Windows"},    {"1.25", "Windows"}, {"1.5", "Windows"},
+                                   {"1.75", "Windows"}, {"2", "Windows"}};
+
+    // This program again, under `run`'s scale and style, running the cases
+    // that set the list's looks and measures beside the style's.
+    static std::unique_ptr<QProcess> startChild(const Run &run)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(run.scale));
+        env.insert(QStringLiteral("QT_STYLE_OVERRIDE"), QString::fromLatin1(run.style));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto child = std::make_unique<QProcess>();
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("scrollBarsDrawnAsTheStyleDraws"), QStringLiteral("scrolledLinesDrawnAlike"),
+                      QStringLiteral("lineBreakInAValueKeepsOneLine"), QStringLiteral("lineSizeAsTheStyleMeasures"),
+                      QStringLiteral("linesDrawnAsTheStyleDraws"), QStringLiteral("windowDrawnAsTheStyleDraws")});
+        return child;
+    }
+
+    std::unique_ptr<QProcess> m_children[std::size(Runs)];
 };
 
 QTEST_MAIN(TestResultListKit)
