@@ -349,9 +349,10 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
                           nullptr);
 
         // The year's own archive; the result window creates it when missing.
-        lblFile->setText(YearArchivePath(TrimText(txtAnno->text())));
+        const QString archive = YearArchivePath(TrimText(txtAnno->text()));
+        lblFile->setText(archive);
 
-        const CostSummaryRequest request{lblFile->text(), txtTipologia->text(), lblDataInizio->text(),
+        const CostSummaryRequest request{archive, txtTipologia->text(), lblDataInizio->text(),
                                          lblDataFine->text()};
         // However the result window goes, the waiting notice goes with it.
         platform::runModal<TfrmRiepPagamenti>(

@@ -501,15 +501,12 @@ void TfrmReferti::clearAttachments()
 void TfrmReferti::setArchive(const QString &path, const QString &year)
 {
     kit::ensureContents(this);
+    m_archivePath = path;
     lblFile->setText(path);
     setWindowTitle(QStringLiteral(" Corvalume - Archivio progetti anno ") + year);
 }
 
-QString TfrmReferti::archivePath()
-{
-    kit::ensureContents(this);
-    return TrimText(lblFile->text());
-}
+QString TfrmReferti::archivePath() const { return TrimText(m_archivePath); }
 
 void TfrmReferti::setPersonInCharge(const QString &name, const QString &contact)
 {

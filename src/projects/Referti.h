@@ -33,11 +33,11 @@ public:
     // What other windows ask of the editor. Each builds the controls first
     // when they are still to come.
 
-    // Points the editor at a year's archive (the hidden lblFile) and names
-    // the year in the caption.
+    // Points the editor at a year's archive (shown in the hidden lblFile) and
+    // names the year in the caption.
     void setArchive(const QString &path, const QString &year);
-    // The archive the editor has open: lblFile's trimmed text.
-    QString archivePath();
+    // The archive the editor has open, trimmed; empty before a year is chosen.
+    QString archivePath() const;
     // Fills the controls from a stored record and shows its number.
     void LoadProjectIntoEditor(const ProjectRecord &record, qint64 number);
     // Empties the editor for a new record, on the description tab.
@@ -157,7 +157,7 @@ private:
 
     // Status bar.
     QLabel *panInfo = nullptr;
-    // Hidden: the full path of the year's archive.
+    // Hidden: the full path of the year's archive, shown only.
     QLabel *lblFile = nullptr;
     // Hidden: the three attachments, path and description.
     QLabel *lblFile01 = nullptr;
@@ -197,5 +197,6 @@ private:
     // Header band, left column, then the five tab panels.
     QWidget *m_places[2 + TabCount] = {};
     QWidget *m_container = nullptr;
+    QString m_archivePath;
     QList<QWidget *> m_backgrounds;
 };

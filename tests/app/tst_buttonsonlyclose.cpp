@@ -83,7 +83,7 @@ private slots:
     {
         makeFakes();
         editor = new TfrmReferti;
-        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
+        editor->setArchive(folder->file(QStringLiteral("2014.prg")), QStringLiteral("2014"));
     }
 
     void cleanup()

@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, left);
 
         projects = new TfrmReferti;
-        ctl<QLabel>(projects, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
+        projects->setArchive(folder->file(QStringLiteral("2014.prg")), QStringLiteral("2014"));
         activate(projects);
         typeAndLeave(ctl<QLineEdit>(projects, "txtCostoPrev"), ctl<QLineEdit>(projects, "txtNome"), typed);
         QCOMPARE(ctl<QLineEdit>(projects, "txtCostoPrev")->text(), left);

@@ -98,7 +98,7 @@ private slots:
         makeFakes();
         modal = std::make_unique<FakeModal>();
         editor = new TfrmReferti;
-        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("2014.prg")));
+        editor->setArchive(folder->file(QStringLiteral("2014.prg")), QStringLiteral("2014"));
     }
 
     void cleanup()

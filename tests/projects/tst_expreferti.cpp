@@ -70,8 +70,8 @@ private slots:
     {
         makeFakes();
         editor = new TfrmReferti;
-        // The editor keeps the path with blanks around it as the year chooser wrote it.
-        ctl<QLabel>(editor, "lblFile")->setText(QLatin1Char(' ') + archive() + QLatin1Char(' '));
+        // The editor hands the path on trimmed.
+        editor->setArchive(QLatin1Char(' ') + archive() + QLatin1Char(' '), QStringLiteral("2014"));
     }
 
     void cleanup()

@@ -136,7 +136,7 @@ private slots:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
         s = std::make_unique<Session>();
-        ctl<QLabel>(kit::built(s->windows->frmReferti), "lblFile")->setText(QStringLiteral("  ") + archive() + QStringLiteral(" "));
+        s->windows->frmReferti->setArchive(QStringLiteral("  ") + archive() + QStringLiteral(" "), QStringLiteral("2014"));
     }
     void cleanup()
     {

@@ -119,7 +119,7 @@ private slots:
         folder = std::make_unique<TempProgramFolder>();
         messages = std::make_unique<FakeMessages>();
         editor = new TfrmReferti;
-        ctl<QLabel>(editor, "lblFile")->setText(archive());
+        editor->setArchive(archive(), QStringLiteral("2014"));
         showActive();
     }
 
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(editor->windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(editor->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QCOMPARE(editor->minimumSize(), QSize(995, 692));
-        QCOMPARE(editor->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti"));
+        QCOMPARE(editor->windowTitle(), QStringLiteral(" Corvalume - Archivio progetti anno 2014"));
     }
 
     void inputsTakeTheirTypingLimits_data()
@@ -663,7 +663,7 @@ private slots:
         QFile blocker(folder->file(QStringLiteral("bloccato")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
+        editor->setArchive(folder->file(QStringLiteral("bloccato/2014.prg")), QStringLiteral("2014"));
         fillMandatory();
         editor->cmdSalvaClick();
         QCOMPARE(messages->count(), 1);
@@ -714,7 +714,7 @@ private slots:
         QVERIFY(pb::writeFile(path, archiveOf({"uno", "due"})));
         const QByteArray before = pb::readFile(path);
         QVERIFY(fs.fill());
-        ctl<QLabel>(editor, "lblFile")->setText(path);
+        editor->setArchive(path, QStringLiteral("2014"));
         fillMandatory();
         editor->cmdSalvaClick();
         QCOMPARE(messages->count(), 1);
@@ -773,7 +773,7 @@ private slots:
         QFile blocker(folder->file(QStringLiteral("bloccato")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        ctl<QLabel>(editor, "lblFile")->setText(folder->file(QStringLiteral("bloccato/2014.prg")));
+        editor->setArchive(folder->file(QStringLiteral("bloccato/2014.prg")), QStringLiteral("2014"));
         ctl<QLineEdit>(editor, "txtNome")->setText(QStringLiteral("sullo schermo"));
         QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton);
         QCOMPARE(messages->count(), 1);
