@@ -38,15 +38,22 @@ protected:
 private:
     void buildControls(QWidget *container);
 
-    QLabel *lblInfo = nullptr;
-    QLabel *intAnnoPreventivi = nullptr;
-    QLabel *titAnnoPreventivi = nullptr;
-    QLineEdit *txtAnnoPreventivi = nullptr;
-    QPushButton *btnApriPreventivi = nullptr;
-    QAbstractButton *imgGuida = nullptr;
-    QAbstractButton *imgEsci = nullptr;
-    // Where the window goes when it closes: "avvio" or "referti".
-    QLabel *lblMemory = nullptr;
+    // The controls, made with the window's contents: reached only through
+    // `ui`, which builds them first.
+    struct Controls
+    {
+        QLabel *lblInfo = nullptr;
+        QLabel *intAnnoPreventivi = nullptr;
+        QLabel *titAnnoPreventivi = nullptr;
+        QLineEdit *txtAnnoPreventivi = nullptr;
+        QPushButton *btnApriPreventivi = nullptr;
+        QAbstractButton *imgGuida = nullptr;
+        QAbstractButton *imgEsci = nullptr;
+        // Where the window goes when it closes: "avvio" or "referti".
+        QLabel *lblMemory = nullptr;
+    };
+    kit::LazyControls<Controls> ui{this};
+
     // The year "Apri" accepted, handed on when the window closes.
     QString m_chosenYear;
 };

@@ -114,44 +114,44 @@ void TfrmMenuRiepilogoPagamenti::buildControls(QWidget *container)
 {
     kit::addPicture(container, QStringLiteral("imgTitolo"), QStringLiteral(":/pictures/avvio_tessera_riepilogo.svg"),
                     QRect(40, 34, 90, 79));
-    lblInfo01 = kit::addLabel(container, QStringLiteral("lblInfo01"),
-                              QStringLiteral("Questa applicazione consente di visualizzare lo storico dei versamenti "
-                                             "effettuati in un anno solare indicando, all'occorrenza, l'ambito di"),
-                              QRect(146, 40, 830, 20), verdana(12), ink);
-    Label1 = kit::addLabel(container, QStringLiteral("Label1"),
-                           QStringLiteral("appartenenza dei progetti e specificando un intervallo di tempo."),
-                           QRect(146, 60, 830, 20), verdana(12), ink);
-    lblInfo02 = kit::addLabel(container, QStringLiteral("lblInfo02"),
-                              QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
-                              QRect(146, 94, 830, 22), verdana(12, true), ink);
+    ui->lblInfo01 = kit::addLabel(container, QStringLiteral("lblInfo01"),
+                                  QStringLiteral("Questa applicazione consente di visualizzare lo storico dei versamenti "
+                                                 "effettuati in un anno solare indicando, all'occorrenza, l'ambito di"),
+                                  QRect(146, 40, 830, 20), verdana(12), ink);
+    ui->Label1 = kit::addLabel(container, QStringLiteral("Label1"),
+                               QStringLiteral("appartenenza dei progetti e specificando un intervallo di tempo."),
+                               QRect(146, 60, 830, 20), verdana(12), ink);
+    ui->lblInfo02 = kit::addLabel(container, QStringLiteral("lblInfo02"),
+                                  QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
+                                  QRect(146, 94, 830, 22), verdana(12, true), ink);
 
     // Year and scope.
     QFrame *shpAnno = projectlook::addBox(container, QStringLiteral("shpAnno"), QRect(40, 150, 915, 170));
-    lblCampo01 = kit::addLabel(shpAnno, QStringLiteral("lblCampo01"),
-                               QStringLiteral("Indicare l'anno solare di interesse e l'ambito dei progetti da riepilogare."),
-                               QRect(24, 16, 870, 22), verdana(13), ink);
-    lblCampo02 = kit::addLabel(shpAnno, QStringLiteral("lblCampo02"),
-                               QStringLiteral("Per ottenere lo storico di tutti i versamenti effettuati, non indicare "
-                                              "nessun ambito."),
-                               QRect(24, 40, 870, 22), verdana(13), ink);
-    titAnno = addFieldTitle(shpAnno, QStringLiteral("titAnno"), QStringLiteral("Anno:"), QRect(24, 84, 120, 24));
-    txtAnno = kit::named(new QLineEdit(shpAnno), QStringLiteral("txtAnno"));
-    txtAnno->setFont(verdana(14, true));
-    txtAnno->setGeometry(24, 112, 90, 30);
-    txtAnno->setAlignment(Qt::AlignCenter);
-    txtAnno->setMaxLength(4);
-    titTipologia = addFieldTitle(shpAnno, QStringLiteral("titTipologia"), QStringLiteral("Ambito:"),
-                                 QRect(160, 84, 200, 24));
-    txtTipologia = kit::named(new QLineEdit(shpAnno), QStringLiteral("txtTipologia"));
-    txtTipologia->setFont(verdana(14, true));
-    txtTipologia->setGeometry(160, 112, 560, 30);
-    txtTipologia->setMaxLength(50);
+    ui->lblCampo01 = kit::addLabel(shpAnno, QStringLiteral("lblCampo01"),
+                                   QStringLiteral("Indicare l'anno solare di interesse e l'ambito dei progetti da riepilogare."),
+                                   QRect(24, 16, 870, 22), verdana(13), ink);
+    ui->lblCampo02 = kit::addLabel(shpAnno, QStringLiteral("lblCampo02"),
+                                   QStringLiteral("Per ottenere lo storico di tutti i versamenti effettuati, non indicare "
+                                                  "nessun ambito."),
+                                   QRect(24, 40, 870, 22), verdana(13), ink);
+    ui->titAnno = addFieldTitle(shpAnno, QStringLiteral("titAnno"), QStringLiteral("Anno:"), QRect(24, 84, 120, 24));
+    ui->txtAnno = kit::named(new QLineEdit(shpAnno), QStringLiteral("txtAnno"));
+    ui->txtAnno->setFont(verdana(14, true));
+    ui->txtAnno->setGeometry(24, 112, 90, 30);
+    ui->txtAnno->setAlignment(Qt::AlignCenter);
+    ui->txtAnno->setMaxLength(4);
+    ui->titTipologia = addFieldTitle(shpAnno, QStringLiteral("titTipologia"), QStringLiteral("Ambito:"),
+                                     QRect(160, 84, 200, 24));
+    ui->txtTipologia = kit::named(new QLineEdit(shpAnno), QStringLiteral("txtTipologia"));
+    ui->txtTipologia->setFont(verdana(14, true));
+    ui->txtTipologia->setGeometry(160, 112, 560, 30);
+    ui->txtTipologia->setMaxLength(50);
 
     // The interval.
     QFrame *shpIntervallo = projectlook::addBox(container, QStringLiteral("shpIntervallo"), QRect(40, 340, 915, 190));
-    lblCampo03 = kit::addLabel(shpIntervallo, QStringLiteral("lblCampo03"),
-                               QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
-                               QRect(24, 16, 870, 22), verdana(13), ink);
+    ui->lblCampo03 = kit::addLabel(shpIntervallo, QStringLiteral("lblCampo03"),
+                                   QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
+                                   QRect(24, 16, 870, 22), verdana(13), ink);
 
     // The two ends of the interval, alike but for their names ("...Inizio", "...Fine").
     struct End
@@ -168,10 +168,10 @@ void TfrmMenuRiepilogoPagamenti::buildControls(QWidget *container)
         QLabel *&date;
     };
     const End ends[] = {
-        {QStringLiteral("Inizio"), QStringLiteral(" Data inizio intervallo: "), 24, grpDataInizio, titGiornoInizio,
-         txtGiornoInizio, titMeseInizio, txtMeseInizio, lblAnnoInizio, lblDataInizio},
-        {QStringLiteral("Fine"), QStringLiteral(" Data fine intervallo: "), 467, grpDataFine, titGiornoFine,
-         txtGiornoFine, titMeseFine, txtMeseFine, lblAnnoFine, lblDataFine},
+        {QStringLiteral("Inizio"), QStringLiteral(" Data inizio intervallo: "), 24, ui->grpDataInizio, ui->titGiornoInizio,
+         ui->txtGiornoInizio, ui->titMeseInizio, ui->txtMeseInizio, ui->lblAnnoInizio, ui->lblDataInizio},
+        {QStringLiteral("Fine"), QStringLiteral(" Data fine intervallo: "), 467, ui->grpDataFine, ui->titGiornoFine,
+         ui->txtGiornoFine, ui->titMeseFine, ui->txtMeseFine, ui->lblAnnoFine, ui->lblDataFine},
     };
     for (const End &e : ends) {
         e.group = kit::named(new QGroupBox(e.caption, shpIntervallo), QStringLiteral("grpData") + e.suffix);
@@ -191,71 +191,71 @@ void TfrmMenuRiepilogoPagamenti::buildControls(QWidget *container)
         e.date->hide();
     }
 
-    lblFile = kit::named(new QLabel(this), QStringLiteral("lblFile"));
-    lblFile->hide();
+    ui->lblFile = kit::named(new QLabel(this), QStringLiteral("lblFile"));
+    ui->lblFile->hide();
 
-    lblAttendere = kit::addLabel(container, QStringLiteral("lblAttendere"),
-                                 QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
-                                 QRect(40, 560, 520, 26), verdana(12), darkCyan);
-    lblAttendere->hide();
+    ui->lblAttendere = kit::addLabel(container, QStringLiteral("lblAttendere"),
+                                     QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
+                                     QRect(40, 560, 520, 26), verdana(12), darkCyan);
+    ui->lblAttendere->hide();
 
-    btnEsci = kit::named(new QPushButton(QStringLiteral("Esci"), container), QStringLiteral("btnEsci"));
-    btnEsci->setFont(verdana(13));
-    btnEsci->setGeometry(615, 554, 120, 36);
-    kit::setHandCursor(btnEsci);
-    btnVisualizza = kit::named(new QPushButton(QStringLiteral("Visualizza riepilogo"), container),
-                               QStringLiteral("btnVisualizza"));
-    btnVisualizza->setFont(verdana(13));
-    btnVisualizza->setGeometry(755, 554, 200, 36);
-    kit::setHandCursor(btnVisualizza);
+    ui->btnEsci = kit::named(new QPushButton(QStringLiteral("Esci"), container), QStringLiteral("btnEsci"));
+    ui->btnEsci->setFont(verdana(13));
+    ui->btnEsci->setGeometry(615, 554, 120, 36);
+    kit::setHandCursor(ui->btnEsci);
+    ui->btnVisualizza = kit::named(new QPushButton(QStringLiteral("Visualizza riepilogo"), container),
+                                   QStringLiteral("btnVisualizza"));
+    ui->btnVisualizza->setFont(verdana(13));
+    ui->btnVisualizza->setGeometry(755, 554, 200, 36);
+    kit::setHandCursor(ui->btnVisualizza);
 
-    effAnno = kit::addFocusFrame(txtAnno, [this]() { txtAnnoChanged(); });
-    effTipologia = kit::addFocusFrame(txtTipologia);
+    ui->effAnno = kit::addFocusFrame(ui->txtAnno, [this]() { txtAnnoChanged(); });
+    ui->effTipologia = kit::addFocusFrame(ui->txtTipologia);
     // A day or month that is not one of the list's (pasted in) is removed
     // when the field is left.
-    for (QComboBox *day : {txtGiornoInizio, txtGiornoFine}) {
+    for (QComboBox *day : {ui->txtGiornoInizio, ui->txtGiornoFine}) {
         QFrame *frame = kit::addFocusFrame(day, [day]() {
             if (!dayItems().contains(TrimText(day->currentText())))
                 day->clearEditText();
         });
-        (day == txtGiornoInizio ? effGiornoInizio : effGiornoFine) = frame;
+        (day == ui->txtGiornoInizio ? ui->effGiornoInizio : ui->effGiornoFine) = frame;
     }
-    for (QComboBox *month : {txtMeseInizio, txtMeseFine}) {
+    for (QComboBox *month : {ui->txtMeseInizio, ui->txtMeseFine}) {
         QFrame *frame = kit::addFocusFrame(month, [month]() {
             if (monthNumber(month->currentText()).isEmpty())
                 month->clearEditText();
         });
-        (month == txtMeseInizio ? effMeseInizio : effMeseFine) = frame;
+        (month == ui->txtMeseInizio ? ui->effMeseInizio : ui->effMeseFine) = frame;
     }
 
-    setTabOrder(txtAnno, txtTipologia);
-    setTabOrder(txtTipologia, txtGiornoInizio);
-    setTabOrder(txtGiornoInizio, txtMeseInizio);
-    setTabOrder(txtMeseInizio, txtGiornoFine);
-    setTabOrder(txtGiornoFine, txtMeseFine);
-    setTabOrder(txtMeseFine, btnEsci);
-    setTabOrder(btnEsci, btnVisualizza);
+    setTabOrder(ui->txtAnno, ui->txtTipologia);
+    setTabOrder(ui->txtTipologia, ui->txtGiornoInizio);
+    setTabOrder(ui->txtGiornoInizio, ui->txtMeseInizio);
+    setTabOrder(ui->txtMeseInizio, ui->txtGiornoFine);
+    setTabOrder(ui->txtGiornoFine, ui->txtMeseFine);
+    setTabOrder(ui->txtMeseFine, ui->btnEsci);
+    setTabOrder(ui->btnEsci, ui->btnVisualizza);
 
-    kit::installKeyFilter(txtAnno, kit::KeyFilter::Digits, txtTipologia);
-    kit::onKeyRelease(txtAnno, [this]() { txtAnnoChanged(); });
-    kit::onReturn(txtTipologia, [this]() { txtGiornoInizio->setFocus(Qt::TabFocusReason); }, true);
-    chooseOnly(txtGiornoInizio, txtMeseInizio);
-    chooseOnly(txtMeseInizio, txtGiornoFine);
-    chooseOnly(txtGiornoFine, txtMeseFine);
-    chooseOnly(txtMeseFine, btnVisualizza);
+    kit::installKeyFilter(ui->txtAnno, kit::KeyFilter::Digits, ui->txtTipologia);
+    kit::onKeyRelease(ui->txtAnno, [this]() { txtAnnoChanged(); });
+    kit::onReturn(ui->txtTipologia, [this]() { ui->txtGiornoInizio->setFocus(Qt::TabFocusReason); }, true);
+    chooseOnly(ui->txtGiornoInizio, ui->txtMeseInizio);
+    chooseOnly(ui->txtMeseInizio, ui->txtGiornoFine);
+    chooseOnly(ui->txtGiornoFine, ui->txtMeseFine);
+    chooseOnly(ui->txtMeseFine, ui->btnVisualizza);
 
     // The notice goes up as the mouse button goes down, so that it is on the
     // screen while the click's scan runs.
-    btnVisualizza->installEventFilter(this);
-    connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepilogoPagamenti::btnVisualizzaClick);
-    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepilogoPagamenti::btnEsciClick);
+    ui->btnVisualizza->installEventFilter(this);
+    connect(ui->btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepilogoPagamenti::btnVisualizzaClick);
+    connect(ui->btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepilogoPagamenti::btnEsciClick);
 }
 
 void TfrmMenuRiepilogoPagamenti::txtAnnoChanged()
 {
-    const QString year = TrimText(txtAnno->text());
-    lblAnnoInizio->setText(year);
-    lblAnnoFine->setText(year);
+    const QString year = TrimText(ui->txtAnno->text());
+    ui->lblAnnoInizio->setText(year);
+    ui->lblAnnoFine->setText(year);
 }
 
 void TfrmMenuRiepilogoPagamenti::showEvent(QShowEvent *event)
@@ -263,16 +263,16 @@ void TfrmMenuRiepilogoPagamenti::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    for (QComboBox *combo : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine}) {
+    for (QComboBox *combo : {ui->txtGiornoInizio, ui->txtMeseInizio, ui->txtGiornoFine, ui->txtMeseFine}) {
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     }
-    txtTipologia->clear();
+    ui->txtTipologia->clear();
     const QString year = Clock::today().toString(QStringLiteral("yyyy"));
-    txtAnno->setText(year);
-    lblAnnoInizio->setText(year);
-    lblAnnoFine->setText(year);
-    txtTipologia->setFocus(Qt::OtherFocusReason);
+    ui->txtAnno->setText(year);
+    ui->lblAnnoInizio->setText(year);
+    ui->lblAnnoFine->setText(year);
+    ui->txtTipologia->setFocus(Qt::OtherFocusReason);
 }
 
 QString TfrmMenuRiepilogoPagamenti::buildDate(QComboBox *day, QComboBox *month, QLabel *year)
@@ -294,7 +294,7 @@ void TfrmMenuRiepilogoPagamenti::refuse(bool plainBox, const QString &text, QWid
         platform::warning(this, text);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
-    lblAttendere->hide();
+    ui->lblAttendere->hide();
 }
 
 void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
@@ -302,21 +302,21 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
     const QString validDate = QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
     const QString blankLine = QStringLiteral("\n\r\n\r");
     try {
-        lblDataInizio->clear();
-        lblDataFine->clear();
+        ui->lblDataInizio->clear();
+        ui->lblDataFine->clear();
 
-        if (txtAnno->text().size() != 4)
-            return refuse(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno);
+        if (ui->txtAnno->text().size() != 4)
+            return refuse(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), ui->txtAnno);
 
         const struct
         {
             QComboBox *field;
             const char *what;
         } required[] = {
-            {txtGiornoInizio, "il giorno di inizio"},
-            {txtMeseInizio, "il mese di inizio"},
-            {txtGiornoFine, "il giorno di fine"},
-            {txtMeseFine, "il mese di fine"},
+            {ui->txtGiornoInizio, "il giorno di inizio"},
+            {ui->txtMeseInizio, "il mese di inizio"},
+            {ui->txtGiornoFine, "il giorno di fine"},
+            {ui->txtMeseFine, "il mese di fine"},
         };
         for (const auto &r : required) {
             if (TrimText(r.field->currentText()).isEmpty())
@@ -326,38 +326,38 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
                               r.field);
         }
 
-        lblDataInizio->setText(buildDate(txtGiornoInizio, txtMeseInizio, lblAnnoInizio));
-        if (!IsDate(lblDataInizio->text()))
+        ui->lblDataInizio->setText(buildDate(ui->txtGiornoInizio, ui->txtMeseInizio, ui->lblAnnoInizio));
+        if (!IsDate(ui->lblDataInizio->text()))
             return refuse(true,
-                          QStringLiteral("Attenzione: la data ") + TrimText(lblDataInizio->text())
-                              + QStringLiteral(" di inizio intervallo non esiste.") + blankLine + validDate,
-                          txtGiornoInizio);
-        lblDataFine->setText(buildDate(txtGiornoFine, txtMeseFine, lblAnnoFine));
-        if (!IsDate(lblDataFine->text()))
+                              QStringLiteral("Attenzione: la data ") + TrimText(ui->lblDataInizio->text())
+                                  + QStringLiteral(" di inizio intervallo non esiste.") + blankLine + validDate,
+                              ui->txtGiornoInizio);
+        ui->lblDataFine->setText(buildDate(ui->txtGiornoFine, ui->txtMeseFine, ui->lblAnnoFine));
+        if (!IsDate(ui->lblDataFine->text()))
             return refuse(true,
-                          QStringLiteral("Attenzione: la data ") + TrimText(lblDataFine->text())
-                              + QStringLiteral(" di fine intervallo non esiste.") + blankLine + validDate,
-                          txtGiornoFine);
+                              QStringLiteral("Attenzione: la data ") + TrimText(ui->lblDataFine->text())
+                                  + QStringLiteral(" di fine intervallo non esiste.") + blankLine + validDate,
+                              ui->txtGiornoFine);
 
-        if (*TextToDate(lblDataInizio->text()) > *TextToDate(lblDataFine->text()))
+        if (*TextToDate(ui->lblDataInizio->text()) > *TextToDate(ui->lblDataFine->text()))
             return refuse(true,
-                          QStringLiteral("Attenzione: la data di fine intervallo (") + TrimText(lblDataFine->text())
-                              + QStringLiteral(") non può essere anteriore a quella di inizio intervallo (")
-                              + TrimText(lblDataInizio->text()) + QStringLiteral(").") + blankLine
-                              + QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare un "
-                                               "intervallo di tempo valido."),
-                          nullptr);
+                              QStringLiteral("Attenzione: la data di fine intervallo (") + TrimText(ui->lblDataFine->text())
+                                  + QStringLiteral(") non può essere anteriore a quella di inizio intervallo (")
+                                  + TrimText(ui->lblDataInizio->text()) + QStringLiteral(").") + blankLine
+                                  + QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare un "
+                                                   "intervallo di tempo valido."),
+                              nullptr);
 
         // The year's own archive; the result window creates it when missing.
-        const QString archive = YearArchivePath(TrimText(txtAnno->text()));
-        lblFile->setText(archive);
+        const QString archive = YearArchivePath(TrimText(ui->txtAnno->text()));
+        ui->lblFile->setText(archive);
 
-        const CostSummaryRequest request{archive, txtTipologia->text(), lblDataInizio->text(),
-                                         lblDataFine->text()};
+        const CostSummaryRequest request{archive, ui->txtTipologia->text(), ui->lblDataInizio->text(),
+                                         ui->lblDataFine->text()};
         // However the result window goes, the waiting notice goes with it.
         platform::runModal<TfrmRiepPagamenti>(
             this, [&](TfrmRiepPagamenti &result) { result.setRequest(request); },
-            [this](TfrmRiepPagamenti &, int) { lblAttendere->hide(); });
+            [this](TfrmRiepPagamenti &, int) { ui->lblAttendere->hide(); });
     } catch (...) {
         refuse(true, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), nullptr);
     }
@@ -366,11 +366,11 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
 bool TfrmMenuRiepilogoPagamenti::eventFilter(QObject *watched, QEvent *event)
 {
     // Any mouse button, as on the searches' buttons.
-    if (watched == btnVisualizza
+    if (watched == ui->btnVisualizza
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        lblAttendere->show();
+        ui->lblAttendere->show();
         // Drawn now: the click that follows blocks the window while it scans.
-        lblAttendere->repaint();
+        ui->lblAttendere->repaint();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -49,38 +49,44 @@ private:
     // separator); empty when the month is not one of the twelve.
     static QString buildDate(QComboBox *day, QComboBox *month, QLabel *year);
 
-    QLabel *lblInfo01 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *lblInfo02 = nullptr;
-    QLabel *lblCampo01 = nullptr;
-    QLabel *lblCampo02 = nullptr;
-    QLabel *lblCampo03 = nullptr;
-    QLabel *titAnno = nullptr;
-    QLineEdit *txtAnno = nullptr;
-    QLabel *titTipologia = nullptr;
-    QLineEdit *txtTipologia = nullptr;
-    QGroupBox *grpDataInizio = nullptr;
-    QLabel *titGiornoInizio = nullptr;
-    QComboBox *txtGiornoInizio = nullptr;
-    QLabel *titMeseInizio = nullptr;
-    QComboBox *txtMeseInizio = nullptr;
-    QLabel *lblAnnoInizio = nullptr;
-    QLabel *lblDataInizio = nullptr;
-    QGroupBox *grpDataFine = nullptr;
-    QLabel *titGiornoFine = nullptr;
-    QComboBox *txtGiornoFine = nullptr;
-    QLabel *titMeseFine = nullptr;
-    QComboBox *txtMeseFine = nullptr;
-    QLabel *lblAnnoFine = nullptr;
-    QLabel *lblDataFine = nullptr;
-    QLabel *lblFile = nullptr;
-    QLabel *lblAttendere = nullptr;
-    QPushButton *btnEsci = nullptr;
-    QPushButton *btnVisualizza = nullptr;
-    QFrame *effAnno = nullptr;
-    QFrame *effTipologia = nullptr;
-    QFrame *effGiornoInizio = nullptr;
-    QFrame *effMeseInizio = nullptr;
-    QFrame *effGiornoFine = nullptr;
-    QFrame *effMeseFine = nullptr;
+    // The controls, made with the window's contents: reached only through
+    // `ui`, which builds them first.
+    struct Controls
+    {
+        QLabel *lblInfo01 = nullptr;
+        QLabel *Label1 = nullptr;
+        QLabel *lblInfo02 = nullptr;
+        QLabel *lblCampo01 = nullptr;
+        QLabel *lblCampo02 = nullptr;
+        QLabel *lblCampo03 = nullptr;
+        QLabel *titAnno = nullptr;
+        QLineEdit *txtAnno = nullptr;
+        QLabel *titTipologia = nullptr;
+        QLineEdit *txtTipologia = nullptr;
+        QGroupBox *grpDataInizio = nullptr;
+        QLabel *titGiornoInizio = nullptr;
+        QComboBox *txtGiornoInizio = nullptr;
+        QLabel *titMeseInizio = nullptr;
+        QComboBox *txtMeseInizio = nullptr;
+        QLabel *lblAnnoInizio = nullptr;
+        QLabel *lblDataInizio = nullptr;
+        QGroupBox *grpDataFine = nullptr;
+        QLabel *titGiornoFine = nullptr;
+        QComboBox *txtGiornoFine = nullptr;
+        QLabel *titMeseFine = nullptr;
+        QComboBox *txtMeseFine = nullptr;
+        QLabel *lblAnnoFine = nullptr;
+        QLabel *lblDataFine = nullptr;
+        QLabel *lblFile = nullptr;
+        QLabel *lblAttendere = nullptr;
+        QPushButton *btnEsci = nullptr;
+        QPushButton *btnVisualizza = nullptr;
+        QFrame *effAnno = nullptr;
+        QFrame *effTipologia = nullptr;
+        QFrame *effGiornoInizio = nullptr;
+        QFrame *effMeseInizio = nullptr;
+        QFrame *effGiornoFine = nullptr;
+        QFrame *effMeseFine = nullptr;
+    };
+    kit::LazyControls<Controls> ui{this};
 };

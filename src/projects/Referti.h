@@ -30,8 +30,7 @@ class TfrmReferti : public kit::LazyWindow
 public:
     explicit TfrmReferti(QWidget *parent = nullptr);
 
-    // What other windows ask of the editor. Each builds the controls first
-    // when they are still to come.
+    // What other windows ask of the editor.
 
     // Points the editor at a year's archive (shown in the hidden lblFile) and
     // names the year in the caption.
@@ -84,90 +83,6 @@ protected:
 
 private:
     struct Table;
-
-    // Tool bar.
-    QAbstractButton *cmdNuovo = nullptr;
-    QAbstractButton *cmdDuplica = nullptr;
-    QAbstractButton *cmdSalva = nullptr;
-    QAbstractButton *cmdTrova = nullptr;
-    QAbstractButton *cmdFile = nullptr;
-    QAbstractButton *cmdStampa = nullptr;
-    QAbstractButton *cmdPrimo = nullptr;
-    QAbstractButton *cmdIndietro = nullptr;
-    QAbstractButton *cmdAvanti = nullptr;
-    QAbstractButton *cmdUltimo = nullptr;
-    QAbstractButton *cmdEsporta = nullptr;
-    QAbstractButton *cmdScaduti = nullptr;
-    QAbstractButton *cmdGuida = nullptr;
-    QAbstractButton *cmdEsci = nullptr;
-    // Number of the record on screen; empty while it is a new one.
-    QLabel *lblPosizione = nullptr;
-
-    // Header band, always visible.
-    QLineEdit *txtNome = nullptr;
-    QLineEdit *txtCodice = nullptr;
-    QLineEdit *txtAmbito = nullptr;
-    // Left column, under the tabs.
-    QPlainTextEdit *txtAnnotazioni = nullptr;
-
-    // Tabs: the _A picture opens its panel, the _B picture is the open tab.
-    QAbstractButton *btnDescrizione_A = nullptr;
-    QAbstractButton *btnPartecipanti_A = nullptr;
-    QAbstractButton *btnMateriali_A = nullptr;
-    QAbstractButton *btnRegistro_A = nullptr;
-    QAbstractButton *btnCosti_A = nullptr;
-    QLabel *btnDescrizione_B = nullptr;
-    QLabel *btnPartecipanti_B = nullptr;
-    QLabel *btnMateriali_B = nullptr;
-    QLabel *btnRegistro_B = nullptr;
-    QLabel *btnCosti_B = nullptr;
-    QWidget *panDescrizione = nullptr;
-    QWidget *panPartecipanti = nullptr;
-    QWidget *panMateriali = nullptr;
-    QWidget *panRegistro = nullptr;
-    QWidget *panCosti = nullptr;
-
-    // panDescrizione
-    QLineEdit *txtDescrizione = nullptr;
-    QLineEdit *txtDataInizio = nullptr;
-    QLineEdit *txtDataScade = nullptr;
-    QLineEdit *txtCostoPrev = nullptr;
-    QLineEdit *txtStato = nullptr;
-    QLineEdit *txtResponsabile = nullptr;
-    QAbstractButton *impResponsabile = nullptr;
-    QLineEdit *txtRecapito = nullptr;
-    QLineEdit *txtObiettivi = nullptr;
-    QLineEdit *txtQuestioni = nullptr;
-    QPlainTextEdit *txtFasi = nullptr;
-    QCheckBox *chkTerminato = nullptr;
-    // panPartecipanti
-    QPlainTextEdit *txtMembri = nullptr;
-    QLineEdit *txtTotMembri = nullptr;
-    // panMateriali
-    QPlainTextEdit *txtMateriali = nullptr;
-    QPlainTextEdit *txtTecniche = nullptr;
-    // panRegistro
-    QPlainTextEdit *txtEspletate = nullptr;
-    QPlainTextEdit *txtSvolgere = nullptr;
-    // panCosti
-    QPlainTextEdit *txtCosti = nullptr;
-    QPlainTextEdit *txtEffettuati = nullptr;
-    QPlainTextEdit *txtEffettuare = nullptr;
-    QLineEdit *txtTotCosti = nullptr;
-
-    // Status bar.
-    QLabel *panInfo = nullptr;
-    // Hidden: the full path of the year's archive, shown only.
-    QLabel *lblFile = nullptr;
-    // Hidden: the three attachments, path and description.
-    QLabel *lblFile01 = nullptr;
-    QLabel *lblFile02 = nullptr;
-    QLabel *lblFile03 = nullptr;
-    QLabel *lblDesc01 = nullptr;
-    QLabel *lblDesc02 = nullptr;
-    QLabel *lblDesc03 = nullptr;
-
-    void buildControls();
     enum Tab { Descrizione, Partecipanti, Materiali, Registro, Costi, TabCount };
     struct TabControls
     {
@@ -176,6 +91,103 @@ private:
         QWidget *panel;
         QWidget *firstField;
     };
+
+    // The controls, made with the window's contents: reached only through
+    // `ui`, which builds them first.
+    struct Controls
+    {
+        // Tool bar.
+        QAbstractButton *cmdNuovo = nullptr;
+        QAbstractButton *cmdDuplica = nullptr;
+        QAbstractButton *cmdSalva = nullptr;
+        QAbstractButton *cmdTrova = nullptr;
+        QAbstractButton *cmdFile = nullptr;
+        QAbstractButton *cmdStampa = nullptr;
+        QAbstractButton *cmdPrimo = nullptr;
+        QAbstractButton *cmdIndietro = nullptr;
+        QAbstractButton *cmdAvanti = nullptr;
+        QAbstractButton *cmdUltimo = nullptr;
+        QAbstractButton *cmdEsporta = nullptr;
+        QAbstractButton *cmdScaduti = nullptr;
+        QAbstractButton *cmdGuida = nullptr;
+        QAbstractButton *cmdEsci = nullptr;
+        // Number of the record on screen; empty while it is a new one.
+        QLabel *lblPosizione = nullptr;
+
+        // Header band, always visible.
+        QLineEdit *txtNome = nullptr;
+        QLineEdit *txtCodice = nullptr;
+        QLineEdit *txtAmbito = nullptr;
+        // Left column, under the tabs.
+        QPlainTextEdit *txtAnnotazioni = nullptr;
+
+        // Tabs: the _A picture opens its panel, the _B picture is the open tab.
+        QAbstractButton *btnDescrizione_A = nullptr;
+        QAbstractButton *btnPartecipanti_A = nullptr;
+        QAbstractButton *btnMateriali_A = nullptr;
+        QAbstractButton *btnRegistro_A = nullptr;
+        QAbstractButton *btnCosti_A = nullptr;
+        QLabel *btnDescrizione_B = nullptr;
+        QLabel *btnPartecipanti_B = nullptr;
+        QLabel *btnMateriali_B = nullptr;
+        QLabel *btnRegistro_B = nullptr;
+        QLabel *btnCosti_B = nullptr;
+        QWidget *panDescrizione = nullptr;
+        QWidget *panPartecipanti = nullptr;
+        QWidget *panMateriali = nullptr;
+        QWidget *panRegistro = nullptr;
+        QWidget *panCosti = nullptr;
+
+        // panDescrizione
+        QLineEdit *txtDescrizione = nullptr;
+        QLineEdit *txtDataInizio = nullptr;
+        QLineEdit *txtDataScade = nullptr;
+        QLineEdit *txtCostoPrev = nullptr;
+        QLineEdit *txtStato = nullptr;
+        QLineEdit *txtResponsabile = nullptr;
+        QAbstractButton *impResponsabile = nullptr;
+        QLineEdit *txtRecapito = nullptr;
+        QLineEdit *txtObiettivi = nullptr;
+        QLineEdit *txtQuestioni = nullptr;
+        QPlainTextEdit *txtFasi = nullptr;
+        QCheckBox *chkTerminato = nullptr;
+        // panPartecipanti
+        QPlainTextEdit *txtMembri = nullptr;
+        QLineEdit *txtTotMembri = nullptr;
+        // panMateriali
+        QPlainTextEdit *txtMateriali = nullptr;
+        QPlainTextEdit *txtTecniche = nullptr;
+        // panRegistro
+        QPlainTextEdit *txtEspletate = nullptr;
+        QPlainTextEdit *txtSvolgere = nullptr;
+        // panCosti
+        QPlainTextEdit *txtCosti = nullptr;
+        QPlainTextEdit *txtEffettuati = nullptr;
+        QPlainTextEdit *txtEffettuare = nullptr;
+        QLineEdit *txtTotCosti = nullptr;
+
+        // Status bar.
+        QLabel *panInfo = nullptr;
+        // Hidden: the full path of the year's archive, shown only.
+        QLabel *lblFile = nullptr;
+        // Hidden: the three attachments, path and description.
+        QLabel *lblFile01 = nullptr;
+        QLabel *lblFile02 = nullptr;
+        QLabel *lblFile03 = nullptr;
+        QLabel *lblDesc01 = nullptr;
+        QLabel *lblDesc02 = nullptr;
+        QLabel *lblDesc03 = nullptr;
+
+        TabControls tabs[TabCount] = {};
+        // Header band, left column, then the five tab panels.
+        QWidget *places[2 + TabCount] = {};
+        QList<QWidget *> backgrounds;
+    };
+    kit::LazyControls<Controls> ui{this};
+    QWidget *m_container = nullptr;
+    QString m_archivePath;
+
+    void buildControls();
 
     void buildToolBar(QWidget *container);
     void buildHeader(QWidget *container);
@@ -192,11 +204,4 @@ private:
     void setFieldText(int index, const QString &text);
     void fillRecord(ProjectRecord &record) const;
     void clearAttachments();
-
-    TabControls m_tabs[TabCount] = {};
-    // Header band, left column, then the five tab panels.
-    QWidget *m_places[2 + TabCount] = {};
-    QWidget *m_container = nullptr;
-    QString m_archivePath;
-    QList<QWidget *> m_backgrounds;
 };

@@ -39,22 +39,22 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : kit::LazyWindow(parent)
 void TfrmAvvio::buildControls()
 {
     QWidget *p = panContainer;
-    shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 995, 692), Qt::white,
-                                  Bisque, 3);
+    ui->shpSfondo = kit::addRectangle(p, QStringLiteral("shpSfondo"), QRect(0, 0, 995, 692), Qt::white,
+                                      Bisque, 3);
 
-    imgInfo = kit::addPictureButton(p, QStringLiteral("imgInfo"),
-                                    QStringLiteral(":/pictures/avvio_info.svg"), QRect(18, 18, 48, 48));
-    imgGuida = kit::addPictureButton(p, QStringLiteral("imgGuida"),
-                                     QStringLiteral(":/pictures/avvio_guida.svg"), QRect(929, 18, 48, 48));
+    ui->imgInfo = kit::addPictureButton(p, QStringLiteral("imgInfo"),
+                                        QStringLiteral(":/pictures/avvio_info.svg"), QRect(18, 18, 48, 48));
+    ui->imgGuida = kit::addPictureButton(p, QStringLiteral("imgGuida"),
+                                         QStringLiteral(":/pictures/avvio_guida.svg"), QRect(929, 18, 48, 48));
 
-    imgIcona = kit::addPicture(p, QStringLiteral("imgIcona"), QStringLiteral(":/pictures/app_logo.svg"),
-                               QRect(262, 20, 96, 96));
-    imgTitolo = kit::addPicture(p, QStringLiteral("imgTitolo"),
-                                QStringLiteral(":/pictures/avvio_titolo.svg"),
-                                QRect(372, 22, 360, 60));
-    imgSottotitolo = kit::addPicture(p, QStringLiteral("imgSottotitolo"),
-                                     QStringLiteral(":/pictures/avvio_sottotitolo.svg"),
-                                     QRect(372, 84, 360, 30));
+    ui->imgIcona = kit::addPicture(p, QStringLiteral("imgIcona"), QStringLiteral(":/pictures/app_logo.svg"),
+                                   QRect(262, 20, 96, 96));
+    ui->imgTitolo = kit::addPicture(p, QStringLiteral("imgTitolo"),
+                                    QStringLiteral(":/pictures/avvio_titolo.svg"),
+                                    QRect(372, 22, 360, 60));
+    ui->imgSottotitolo = kit::addPicture(p, QStringLiteral("imgSottotitolo"),
+                                         QStringLiteral(":/pictures/avvio_sottotitolo.svg"),
+                                         QRect(372, 84, 360, 30));
 
     // The three tiles: picture, button band and description, one above the
     // other; every part of a tile leads to the same window.
@@ -67,10 +67,10 @@ void TfrmAvvio::buildControls()
         void (TfrmAvvio::*click)();
     };
     const Tile tiles[] = {
-        {&imgAnagrafica, &btnAnagrafica, &infAnagrafica, "Anagrafica",
+        {&ui->imgAnagrafica, &ui->btnAnagrafica, &ui->infAnagrafica, "Anagrafica",
          &TfrmAvvio::imgAnagraficaClick},
-        {&imgArchivio, &btnArchivio, &infArchivio, "Archivio", &TfrmAvvio::imgArchivioClick},
-        {&imgRiepilogo, &btnRiepilogo, &infRiepilogo, "Riepilogo", &TfrmAvvio::imgRiepilogoClick},
+        {&ui->imgArchivio, &ui->btnArchivio, &ui->infArchivio, "Archivio", &TfrmAvvio::imgArchivioClick},
+        {&ui->imgRiepilogo, &ui->btnRiepilogo, &ui->infRiepilogo, "Riepilogo", &TfrmAvvio::imgRiepilogoClick},
     };
     int x = 31;
     for (const Tile &t : tiles) {
@@ -90,36 +90,36 @@ void TfrmAvvio::buildControls()
         x += 321;
     }
 
-    imgSito = kit::addPictureButton(p, QStringLiteral("imgSito"),
-                                    QStringLiteral(":/pictures/avvio_sito.svg"),
-                                    QRect(18, 566, 959, 48));
+    ui->imgSito = kit::addPictureButton(p, QStringLiteral("imgSito"),
+                                        QStringLiteral(":/pictures/avvio_sito.svg"),
+                                        QRect(18, 566, 959, 48));
     // The address is written over the band rather than drawn into it, so
     // that it is kept in one place only.
     QString shownAddress = Maker::WebAddress;
     shownAddress.remove(QStringLiteral("https://"));
-    auto *siteText = kit::addLabel(imgSito, QStringLiteral("lblSito"),
+    auto *siteText = kit::addLabel(ui->imgSito, QStringLiteral("lblSito"),
                                    Maker::Name + QStringLiteral("  ·  ") + shownAddress,
                                    QRect(70, 0, 860, 48),
                                    kit::pixelFont(QStringLiteral("Tahoma"), 17, true), Qt::white);
     siteText->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    imgCopyright = kit::addPictureButton(p, QStringLiteral("imgCopyright"),
-                                         QStringLiteral(":/pictures/avvio_crediti.svg"),
-                                         QRect(18, 626, 48, 48));
-    imgEsci = kit::addPictureButton(p, QStringLiteral("imgEsci"),
-                                    QStringLiteral(":/pictures/avvio_esci.svg"), QRect(929, 626, 48, 48));
+    ui->imgCopyright = kit::addPictureButton(p, QStringLiteral("imgCopyright"),
+                                             QStringLiteral(":/pictures/avvio_crediti.svg"),
+                                             QRect(18, 626, 48, 48));
+    ui->imgEsci = kit::addPictureButton(p, QStringLiteral("imgEsci"),
+                                        QStringLiteral(":/pictures/avvio_esci.svg"), QRect(929, 626, 48, 48));
 
-    imgInfo->setToolTip(QStringLiteral("Informazioni su Corvalume"));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
-    imgCopyright->setToolTip(QStringLiteral("Riconoscimenti"));
-    imgEsci->setToolTip(QStringLiteral("Esci"));
-    imgSito->setToolTip(Maker::WebAddress);
+    ui->imgInfo->setToolTip(QStringLiteral("Informazioni su Corvalume"));
+    ui->imgGuida->setToolTip(QStringLiteral("Guida"));
+    ui->imgCopyright->setToolTip(QStringLiteral("Riconoscimenti"));
+    ui->imgEsci->setToolTip(QStringLiteral("Esci"));
+    ui->imgSito->setToolTip(Maker::WebAddress);
 
-    connect(imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
-    connect(imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
-    connect(imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::imgEsciClick);
-    connect(imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    connect(ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
 }
 
 void TfrmAvvio::closeEvent(QCloseEvent *event)

@@ -49,22 +49,28 @@ private:
     void buildControls();
 
     QWidget *panContainer = nullptr;
-    QFrame *shpSfondo = nullptr;
-    QLabel *imgIcona = nullptr;
-    QLabel *imgTitolo = nullptr;
-    QLabel *imgSottotitolo = nullptr;
-    QAbstractButton *imgInfo = nullptr;
-    QAbstractButton *imgGuida = nullptr;
-    QAbstractButton *imgCopyright = nullptr;
-    QAbstractButton *imgEsci = nullptr;
-    QAbstractButton *imgSito = nullptr;
-    QAbstractButton *imgAnagrafica = nullptr;
-    QAbstractButton *btnAnagrafica = nullptr;
-    QAbstractButton *infAnagrafica = nullptr;
-    QAbstractButton *imgArchivio = nullptr;
-    QAbstractButton *btnArchivio = nullptr;
-    QAbstractButton *infArchivio = nullptr;
-    QAbstractButton *imgRiepilogo = nullptr;
-    QAbstractButton *btnRiepilogo = nullptr;
-    QAbstractButton *infRiepilogo = nullptr;
+    // The controls, made with the window's contents: reached only through
+    // `ui`, which builds them first.
+    struct Controls
+    {
+        QFrame *shpSfondo = nullptr;
+        QLabel *imgIcona = nullptr;
+        QLabel *imgTitolo = nullptr;
+        QLabel *imgSottotitolo = nullptr;
+        QAbstractButton *imgInfo = nullptr;
+        QAbstractButton *imgGuida = nullptr;
+        QAbstractButton *imgCopyright = nullptr;
+        QAbstractButton *imgEsci = nullptr;
+        QAbstractButton *imgSito = nullptr;
+        QAbstractButton *imgAnagrafica = nullptr;
+        QAbstractButton *btnAnagrafica = nullptr;
+        QAbstractButton *infAnagrafica = nullptr;
+        QAbstractButton *imgArchivio = nullptr;
+        QAbstractButton *btnArchivio = nullptr;
+        QAbstractButton *infArchivio = nullptr;
+        QAbstractButton *imgRiepilogo = nullptr;
+        QAbstractButton *btnRiepilogo = nullptr;
+        QAbstractButton *infRiepilogo = nullptr;
+    };
+    kit::LazyControls<Controls> ui{this};
 };

@@ -33,19 +33,19 @@ void TfrmCambiaPassword::buildControls()
     QWidget *p = panContainer;
     const access::TitleBand band =
         access::addTitleBand(p, QStringLiteral(":/pictures/cambiapassword_titolo.svg"));
-    shpSfondo = band.shpSfondo;
-    shpTitolo = band.shpTitolo;
-    imgLogo = band.imgLogo;
-    imgTitolo = band.imgTitolo;
+    ui->shpSfondo = band.shpSfondo;
+    ui->shpTitolo = band.shpTitolo;
+    ui->imgLogo = band.imgLogo;
+    ui->imgTitolo = band.imgTitolo;
 
     const QFont verdana = kit::verdana(13);
     const QFont caption = kit::verdana(12);
-    lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
-                              QStringLiteral("Per cambiare la password, compilare i campi"),
-                              QRect(14, 86, 382, 20), verdana);
-    lblRigo02 = kit::addLabel(p, QStringLiteral("lblRigo02"),
-                              QStringLiteral("sottostanti e premere il pulsante OK."),
-                              QRect(14, 104, 382, 20), verdana);
+    ui->lblRigo01 = kit::addLabel(p, QStringLiteral("lblRigo01"),
+                                  QStringLiteral("Per cambiare la password, compilare i campi"),
+                                  QRect(14, 86, 382, 20), verdana);
+    ui->lblRigo02 = kit::addLabel(p, QStringLiteral("lblRigo02"),
+                                  QStringLiteral("sottostanti e premere il pulsante OK."),
+                                  QRect(14, 104, 382, 20), verdana);
 
     // The three fields, each under its caption, in tab and Return order.
     struct Field
@@ -58,9 +58,9 @@ void TfrmCambiaPassword::buildControls()
         QFrame **frame;
     };
     const Field fields[] = {
-        {&lblRigo05, "lblRigo05", "Vecchia PW:", &txtPasswordOld, "txtPasswordOld", &effPasswordOld},
-        {&lblRigo06, "lblRigo06", "Nuova PW:", &txtPasswordNew, "txtPasswordNew", &effPasswordNew},
-        {&lblRigo07, "lblRigo07", "Conferma nuova PW:", &txtConferma, "txtConferma", &effConferma},
+        {&ui->lblRigo05, "lblRigo05", "Vecchia PW:", &ui->txtPasswordOld, "txtPasswordOld", &ui->effPasswordOld},
+        {&ui->lblRigo06, "lblRigo06", "Nuova PW:", &ui->txtPasswordNew, "txtPasswordNew", &ui->effPasswordNew},
+        {&ui->lblRigo07, "lblRigo07", "Conferma nuova PW:", &ui->txtConferma, "txtConferma", &ui->effConferma},
     };
     const QFont editFont = kit::verdana(14, true);
     int y = 132;
@@ -76,40 +76,40 @@ void TfrmCambiaPassword::buildControls()
         y += 56;
     }
 
-    shpChiave = kit::addRectangle(p, QStringLiteral("shpChiave"), QRect(286, 132, 116, 158),
-                                  Qt::white, access::RoseBorder);
-    imgChiave = kit::addPicture(p, QStringLiteral("imgChiave"),
-                                QStringLiteral(":/pictures/cambiapassword_chiave.svg"), QRect(298, 151, 92, 120));
+    ui->shpChiave = kit::addRectangle(p, QStringLiteral("shpChiave"), QRect(286, 132, 116, 158),
+                                      Qt::white, access::RoseBorder);
+    ui->imgChiave = kit::addPicture(p, QStringLiteral("imgChiave"),
+                                    QStringLiteral(":/pictures/cambiapassword_chiave.svg"), QRect(298, 151, 92, 120));
 
-    cmdEsci = kit::named(new QPushButton(QStringLiteral("Chiudi"), p), QStringLiteral("cmdEsci"));
-    cmdEsci->setGeometry(14, 302, 134, 32);
-    cmdOK = kit::named(new QPushButton(QStringLiteral("OK"), p), QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(268, 302, 134, 32);
-    kit::setHandCursor(cmdEsci);
-    kit::setHandCursor(cmdOK);
+    ui->cmdEsci = kit::named(new QPushButton(QStringLiteral("Chiudi"), p), QStringLiteral("cmdEsci"));
+    ui->cmdEsci->setGeometry(14, 302, 134, 32);
+    ui->cmdOK = kit::named(new QPushButton(QStringLiteral("OK"), p), QStringLiteral("cmdOK"));
+    ui->cmdOK->setGeometry(268, 302, 134, 32);
+    kit::setHandCursor(ui->cmdEsci);
+    kit::setHandCursor(ui->cmdOK);
 
-    lblMemory = kit::named(new QLabel(p), QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    ui->lblMemory = kit::named(new QLabel(p), QStringLiteral("lblMemory"));
+    ui->lblMemory->hide();
 
-    setTabOrder(txtPasswordOld, txtPasswordNew);
-    setTabOrder(txtPasswordNew, txtConferma);
-    setTabOrder(txtConferma, cmdEsci);
-    setTabOrder(cmdEsci, cmdOK);
+    setTabOrder(ui->txtPasswordOld, ui->txtPasswordNew);
+    setTabOrder(ui->txtPasswordNew, ui->txtConferma);
+    setTabOrder(ui->txtConferma, ui->cmdEsci);
+    setTabOrder(ui->cmdEsci, ui->cmdOK);
 
-    kit::bindEnabledRule(cmdOK, {txtPasswordOld, txtPasswordNew, txtConferma});
-    kit::returnChain({txtPasswordOld, txtPasswordNew, txtConferma});
-    connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    kit::bindEnabledRule(ui->cmdOK, {ui->txtPasswordOld, ui->txtPasswordNew, ui->txtConferma});
+    kit::returnChain({ui->txtPasswordOld, ui->txtPasswordNew, ui->txtConferma});
+    connect(ui->cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 }
 
 void TfrmCambiaPassword::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    txtPasswordOld->clear();
-    txtPasswordNew->clear();
-    txtConferma->clear();
-    lblMemory->clear();
-    txtPasswordOld->setFocus(Qt::OtherFocusReason);
+    ui->txtPasswordOld->clear();
+    ui->txtPasswordNew->clear();
+    ui->txtConferma->clear();
+    ui->lblMemory->clear();
+    ui->txtPasswordOld->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
@@ -119,10 +119,10 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
         return;
     emit loginWanted();
     // Nothing typed here survives the closing.
-    txtPasswordOld->clear();
-    txtPasswordNew->clear();
-    txtConferma->clear();
-    lblMemory->clear();
+    ui->txtPasswordOld->clear();
+    ui->txtPasswordNew->clear();
+    ui->txtConferma->clear();
+    ui->lblMemory->clear();
 }
 
 void TfrmCambiaPassword::cmdEsciClick() { close(); }
@@ -130,28 +130,28 @@ void TfrmCambiaPassword::cmdEsciClick() { close(); }
 void TfrmCambiaPassword::cmdOKClick()
 {
     try {
-        if (!access::storedPasswordMatches(lblMemory, txtPasswordOld->text())) {
+        if (!access::storedPasswordMatches(ui->lblMemory, ui->txtPasswordOld->text())) {
             platform::plain(this, QStringLiteral("Attenzione: vecchia password errata."));
-            txtPasswordOld->clear();
-            txtPasswordOld->setFocus(Qt::OtherFocusReason);
+            ui->txtPasswordOld->clear();
+            ui->txtPasswordOld->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (TrimText(txtPasswordNew->text()) != TrimText(txtConferma->text())) {
+        if (TrimText(ui->txtPasswordNew->text()) != TrimText(ui->txtConferma->text())) {
             platform::plain(this, QStringLiteral("Attenzione: la nuova password non è stata "
                                                  "confermata correttamente. E' necessario "
                                                  "reinserire entrambi i valori."));
-            txtPasswordNew->clear();
-            txtConferma->clear();
-            txtPasswordNew->setFocus(Qt::OtherFocusReason);
+            ui->txtPasswordNew->clear();
+            ui->txtConferma->clear();
+            ui->txtPasswordNew->setFocus(Qt::OtherFocusReason);
             return;
         }
-        lblMemory->setText(TCrypt::Encripta(TrimText(UpperAscii(txtPasswordNew->text()))));
-        PasswordStore::writeValue(TrimText(lblMemory->text()));
-        lblMemory->clear();
+        ui->lblMemory->setText(TCrypt::Encripta(TrimText(UpperAscii(ui->txtPasswordNew->text()))));
+        PasswordStore::writeValue(TrimText(ui->lblMemory->text()));
+        ui->lblMemory->clear();
         platform::plain(this, QStringLiteral("Modifica della password completata con successo."));
         close();
     } catch (...) {
-        lblMemory->clear();
+        ui->lblMemory->clear();
         platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
                                              "procedura di modifica della password. Si consiglia "
                                              "di reinstallare il software."));

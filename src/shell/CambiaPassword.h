@@ -33,24 +33,30 @@ private:
     void buildControls();
 
     QWidget *panContainer = nullptr;
-    QFrame *shpSfondo = nullptr;
-    QFrame *shpTitolo = nullptr;
-    QFrame *shpChiave = nullptr;
-    QLabel *imgLogo = nullptr;
-    QLabel *imgTitolo = nullptr;
-    QLabel *imgChiave = nullptr;
-    QLabel *lblRigo01 = nullptr;
-    QLabel *lblRigo02 = nullptr;
-    QLabel *lblRigo05 = nullptr;
-    QLabel *lblRigo06 = nullptr;
-    QLabel *lblRigo07 = nullptr;
-    QLineEdit *txtPasswordOld = nullptr;
-    QLineEdit *txtPasswordNew = nullptr;
-    QLineEdit *txtConferma = nullptr;
-    QFrame *effPasswordOld = nullptr;
-    QFrame *effPasswordNew = nullptr;
-    QFrame *effConferma = nullptr;
-    QPushButton *cmdEsci = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QLabel *lblMemory = nullptr;
+    // The controls, made with the window's contents: reached only through
+    // `ui`, which builds them first.
+    struct Controls
+    {
+        QFrame *shpSfondo = nullptr;
+        QFrame *shpTitolo = nullptr;
+        QFrame *shpChiave = nullptr;
+        QLabel *imgLogo = nullptr;
+        QLabel *imgTitolo = nullptr;
+        QLabel *imgChiave = nullptr;
+        QLabel *lblRigo01 = nullptr;
+        QLabel *lblRigo02 = nullptr;
+        QLabel *lblRigo05 = nullptr;
+        QLabel *lblRigo06 = nullptr;
+        QLabel *lblRigo07 = nullptr;
+        QLineEdit *txtPasswordOld = nullptr;
+        QLineEdit *txtPasswordNew = nullptr;
+        QLineEdit *txtConferma = nullptr;
+        QFrame *effPasswordOld = nullptr;
+        QFrame *effPasswordNew = nullptr;
+        QFrame *effConferma = nullptr;
+        QPushButton *cmdEsci = nullptr;
+        QPushButton *cmdOK = nullptr;
+        QLabel *lblMemory = nullptr;
+    };
+    kit::LazyControls<Controls> ui{this};
 };

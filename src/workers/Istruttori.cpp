@@ -79,10 +79,12 @@ constexpr int kPositionWidth = 56;
 // The tables name the private controls, so they live in a class of the editor's own.
 struct TfrmIstruttori::Table
 {
+    using C = Controls;
+
     struct FieldRow
     {
-        QLineEdit *TfrmIstruttori::*edit; // one of edit and combo is set
-        QComboBox *TfrmIstruttori::*combo;
+        QLineEdit *C::*edit; // one of edit and combo is set
+        QComboBox *C::*combo;
         const char *name;
         const char *caption;
         int maxLength;
@@ -94,8 +96,8 @@ struct TfrmIstruttori::Table
         bool redCaption;
     };
 
-#define EDIT(member) &TfrmIstruttori::member, nullptr, #member
-#define COMBO(member) nullptr, &TfrmIstruttori::member, #member
+#define EDIT(member) &C::member, nullptr, #member
+#define COMBO(member) nullptr, &C::member, #member
 
     // The 45 input controls in tab order, which is also the Return chain and the
     // record order (row i shows WorkerRecord field i). Maximum lengths equal the
@@ -154,31 +156,31 @@ struct TfrmIstruttori::Table
     // The buttons that sit right of their field.
     struct FieldButton
     {
-        QAbstractButton *TfrmIstruttori::*button;
+        QAbstractButton *C::*button;
         const char *name;
-        QLineEdit *TfrmIstruttori::*field;
+        QLineEdit *C::*field;
         const char *picture;
         const char *hint;
         void (TfrmIstruttori::*click)();
     };
 
     static inline const std::array<FieldButton, 5> kFieldButtons = {{
-        {&TfrmIstruttori::btnCodFisc, "btnCodFisc", &TfrmIstruttori::txtCodFisc, "lav_controlla.svg",
+        {&C::btnCodFisc, "btnCodFisc", &C::txtCodFisc, "lav_controlla.svg",
          "Controlla il codice fiscale.", &TfrmIstruttori::btnCodFiscClick},
-        {&TfrmIstruttori::btnIva, "btnIva", &TfrmIstruttori::txtIva, "lav_controlla.svg",
+        {&C::btnIva, "btnIva", &C::txtIva, "lav_controlla.svg",
          "Controlla il numero di partita IVA.", &TfrmIstruttori::btnIvaClick},
-        {&TfrmIstruttori::btnEmail, "btnEmail", &TfrmIstruttori::txtEmail, "lav_email.svg",
+        {&C::btnEmail, "btnEmail", &C::txtEmail, "lav_email.svg",
          "Invia una e-mail all'indirizzo indicato.", &TfrmIstruttori::btnEmailClick},
-        {&TfrmIstruttori::btnIban, "btnIban", &TfrmIstruttori::txtIban, "lav_controlla.svg",
+        {&C::btnIban, "btnIban", &C::txtIban, "lav_controlla.svg",
          "Controlla l'IBAN.", &TfrmIstruttori::btnIbanClick},
-        {&TfrmIstruttori::btnCarta, "btnCarta", &TfrmIstruttori::txtCarta, "lav_controlla.svg",
+        {&C::btnCarta, "btnCarta", &C::txtCarta, "lav_controlla.svg",
          "Controlla il numero di carta di credito.", &TfrmIstruttori::btnCartaClick},
     }};
 
     // The tool bar: groups of picture buttons on white rectangles.
     struct ToolButton
     {
-        QAbstractButton *TfrmIstruttori::*button;
+        QAbstractButton *C::*button;
         const char *name;
         const char *picture;
         int width;
@@ -188,7 +190,7 @@ struct TfrmIstruttori::Table
 
     struct ToolGroup
     {
-        QFrame *TfrmIstruttori::*frame;
+        QFrame *C::*frame;
         const char *name;
         std::vector<ToolButton> buttons;
     };
@@ -197,38 +199,38 @@ struct TfrmIstruttori::Table
     {
         using T = TfrmIstruttori;
         static const std::vector<ToolGroup> groups = {
-            {&T::shpNuovo, "shpNuovo",
-             {{&T::cmdNuovo, "cmdNuovo", "lav_nuovo.svg", 48,
+            {&C::shpNuovo, "shpNuovo",
+             {{&C::cmdNuovo, "cmdNuovo", "lav_nuovo.svg", 48,
                "Prepara la schermata per la registrazione di una nuova scheda.", &T::cmdNuovoClick},
-              {&T::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
+              {&C::cmdSalva, "cmdSalva", "lav_salva.svg", 48, "Salva la scheda corrente in archivio.",
                &T::cmdSalvaClick},
-              {&T::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", &T::cmdTrovaClick}}},
-            {&T::shpFile, "shpFile",
-             {{&T::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
+              {&C::cmdTrova, "cmdTrova", "lav_trova.svg", 48, "Trova una scheda in archivio.", &T::cmdTrovaClick}}},
+            {&C::shpFile, "shpFile",
+             {{&C::cmdFile, "cmdFile", "lav_allega.svg", 112, "Allega file alla scheda corrente.",
                &T::cmdFileClick}}},
-            {&T::shpStampa, "shpStampa",
-             {{&T::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
+            {&C::shpStampa, "shpStampa",
+             {{&C::cmdAnteprima, "cmdAnteprima", "lav_anteprima.svg", 48,
                "Visualizza l'anteprima di stampa della scheda corrente.", &T::cmdAnteprimaClick},
-              {&T::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", &T::cmdStampaClick}}},
-            {&T::shpRecord, "shpRecord",
-             {{&T::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
+              {&C::cmdStampa, "cmdStampa", "lav_stampa.svg", 112, "Stampa la scheda corrente.", &T::cmdStampaClick}}},
+            {&C::shpRecord, "shpRecord",
+             {{&C::cmdPrimo, "cmdPrimo", "lav_primo.svg", 40, "Visualizza la prima scheda in archivio.",
                &T::cmdPrimoClick},
-              {&T::cmdIndietro, "cmdIndietro", "lav_indietro.svg", 40,
+              {&C::cmdIndietro, "cmdIndietro", "lav_indietro.svg", 40,
                "Visualizza la scheda precedente in archivio.", &T::cmdIndietroClick},
               // lblPosizione sits here, between the two pairs of arrows
-              {&T::cmdAvanti, "cmdAvanti", "lav_avanti.svg", 40,
+              {&C::cmdAvanti, "cmdAvanti", "lav_avanti.svg", 40,
                "Visualizza la scheda successiva in archivio.", &T::cmdAvantiClick},
-              {&T::cmdUltimo, "cmdUltimo", "lav_ultimo.svg", 40, "Visualizza l'ultima scheda in archivio.",
+              {&C::cmdUltimo, "cmdUltimo", "lav_ultimo.svg", 40, "Visualizza l'ultima scheda in archivio.",
                &T::cmdUltimoClick}}},
-            {&T::shpRiepiloghi, "shpRiepiloghi",
-             {{&T::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
+            {&C::shpRiepiloghi, "shpRiepiloghi",
+             {{&C::cmdEsporta, "cmdEsporta", "lav_esporta.svg", 48,
                "Esporta le schede in archivio in un file di Microsoft Excel.", &T::cmdEsportaClick},
-              {&T::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
+              {&C::cmdScaduti, "cmdScaduti", "lav_scaduti.svg", 48,
                "Visualizza il riepilogo dei contratti in scadenza o scaduti.", &T::cmdScadutiClick}}},
-            {&T::shpEsci, "shpEsci",
-             {{&T::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
+            {&C::shpEsci, "shpEsci",
+             {{&C::cmdGuida, "cmdGuida", "lav_guida.svg", 48, "Visualizza la guida in linea.",
                &T::cmdGuidaClick},
-              {&T::cmdEsci, "cmdEsci", "lav_esci.svg", 48, "Esci da questa schermata di lavoro.",
+              {&C::cmdEsci, "cmdEsci", "lav_esci.svg", 48, "Esci da questa schermata di lavoro.",
                &T::cmdEsciClick}}},
         };
         return groups;
@@ -348,8 +350,9 @@ TfrmIstruttori::TfrmIstruttori(QWidget *parent) : kit::LazyWindow(parent)
 
 void TfrmIstruttori::buildControls()
 {
-    shpContainer = addRectangle(panContainer, "shpContainer", QRect(QPoint(0, 0), kContainer),
-                                kContainerColour);
+    using C = Controls;
+    ui->shpContainer = addRectangle(panContainer, "shpContainer", QRect(QPoint(0, 0), kContainer),
+                                    kContainerColour);
 
     buildToolBar();
     buildRecordPanel();
@@ -357,35 +360,36 @@ void TfrmIstruttori::buildControls()
     attachFieldBehaviour();
 
     // The attachment slots of the record on screen, never shown.
-    QLabel *TfrmIstruttori::*const attachments[] = {&TfrmIstruttori::lblFile01, &TfrmIstruttori::lblFile02,
-                                              &TfrmIstruttori::lblFile03, &TfrmIstruttori::lblDesc01,
-                                              &TfrmIstruttori::lblDesc02, &TfrmIstruttori::lblDesc03};
+    QLabel *C::*const attachments[] = {&C::lblFile01, &C::lblFile02,
+                                              &C::lblFile03, &C::lblDesc01,
+                                              &C::lblDesc02, &C::lblDesc03};
     const char *const slotNames[] = {"lblFile01", "lblFile02", "lblFile03",
                                      "lblDesc01", "lblDesc02", "lblDesc03"};
     for (int i = 0; i < 6; ++i) {
-        this->*attachments[i] = kit::named(new QLabel(panContainer), QString::fromLatin1(slotNames[i]));
-        (this->*attachments[i])->hide();
+        ui->*attachments[i] = kit::named(new QLabel(panContainer), QString::fromLatin1(slotNames[i]));
+        (ui->*attachments[i])->hide();
     }
 
     const QList<QWidget *> backgrounds = {
-        this,          panContainer,  shpContainer,  panRecord,    shpNuovo,
-        shpFile,       shpStampa,     shpRecord,     shpRiepiloghi, shpEsci,
-        shpSezione01,  shpSezione02,  shpSepara01,   shpSepara02,  shpSepara03,
-        shpSepara04};
+        this,          panContainer,  ui->shpContainer,  ui->panRecord,    ui->shpNuovo,
+        ui->shpFile,       ui->shpStampa,     ui->shpRecord,     ui->shpRiepiloghi, ui->shpEsci,
+        ui->shpSezione01,  ui->shpSezione02,  ui->shpSepara01,   ui->shpSepara02,  ui->shpSepara03,
+        ui->shpSepara04};
     for (QWidget *background : backgrounds)
-        kit::clearsHint(background, panInfo);
+        kit::clearsHint(background, ui->panInfo);
 }
 
 TfrmIstruttori::~TfrmIstruttori() = default;
 
 void TfrmIstruttori::buildToolBar()
 {
+    using C = Controls;
     // The groups span the tool bar, with equal gaps between them.
     const auto groupWidth = [](const Table::ToolGroup &group) {
         int width = 8 + 6;
         for (const Table::ToolButton &b : group.buttons)
             width += b.width + 2;
-        if (group.frame == &TfrmIstruttori::shpRecord)
+        if (group.frame == &C::shpRecord)
             width += kPositionWidth + 2;
         return width;
     };
@@ -398,23 +402,23 @@ void TfrmIstruttori::buildToolBar()
     int left = 8;
     for (const Table::ToolGroup &group : Table::toolGroups()) {
         const int width = groupWidth(group);
-        this->*group.frame = addRectangle(panContainer, group.name, QRect(left, kToolTop, width, kToolHeight),
-                                          Qt::white, QColor(150, 170, 190));
+        ui->*group.frame = addRectangle(panContainer, group.name, QRect(left, kToolTop, width, kToolHeight),
+                                        Qt::white, QColor(150, 170, 190));
         left += width + gap;
         int x = 8;
         for (const Table::ToolButton &b : group.buttons) {
-            if (b.button == &TfrmIstruttori::cmdAvanti) {
-                lblPosizione = kit::named(new QLabel(this->*group.frame), QStringLiteral("lblPosizione"));
-                lblPosizione->setGeometry(x, 4, kPositionWidth, kToolHeight - 8);
-                lblPosizione->setAlignment(Qt::AlignCenter);
-                lblPosizione->setFont(kit::verdana(16, true));
+            if (b.button == &C::cmdAvanti) {
+                ui->lblPosizione = kit::named(new QLabel(ui->*group.frame), QStringLiteral("lblPosizione"));
+                ui->lblPosizione->setGeometry(x, 4, kPositionWidth, kToolHeight - 8);
+                ui->lblPosizione->setAlignment(Qt::AlignCenter);
+                ui->lblPosizione->setFont(kit::verdana(16, true));
                 x += kPositionWidth + 2;
             }
             QAbstractButton *button = kit::addPictureButton(
-                this->*group.frame, QString::fromLatin1(b.name),
+                ui->*group.frame, QString::fromLatin1(b.name),
                 QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture),
                 QRect(x, (kToolHeight - kToolButtonSize) / 2, b.width, kToolButtonSize));
-            this->*b.button = button;
+            ui->*b.button = button;
             if (b.click)
                 connect(button, &QAbstractButton::clicked, this, b.click);
             x += b.width + 2;
@@ -426,14 +430,14 @@ void TfrmIstruttori::buildRecordPanel()
 {
     const int panelTop = kToolTop + kToolHeight + 6;
     const int panelHeight = rowTop(12) + 4;
-    panRecord = kit::named(new QWidget(panContainer), QStringLiteral("panRecord"));
-    panRecord->setGeometry(8, panelTop, kContainer.width() - 16, panelHeight);
+    ui->panRecord = kit::named(new QWidget(panContainer), QStringLiteral("panRecord"));
+    ui->panRecord->setGeometry(8, panelTop, kContainer.width() - 16, panelHeight);
 
     const int leftWidth = 576;
-    shpSezione01 = addRectangle(panRecord, "shpSezione01", QRect(0, 0, leftWidth, panelHeight), Qt::white);
-    shpSezione02 = addRectangle(panRecord, "shpSezione02",
-                                QRect(leftWidth + 8, 0, panRecord->width() - leftWidth - 8, panelHeight),
-                                Qt::white);
+    ui->shpSezione01 = addRectangle(ui->panRecord, "shpSezione01", QRect(0, 0, leftWidth, panelHeight), Qt::white);
+    ui->shpSezione02 = addRectangle(ui->panRecord, "shpSezione02",
+                                    QRect(leftWidth + 8, 0, ui->panRecord->width() - leftWidth - 8, panelHeight),
+                                    Qt::white);
 
     // Royal blue bars split each section in three: personal data, contacts,
     // bank data on the left; document, job, contract on the right.
@@ -441,17 +445,17 @@ void TfrmIstruttori::buildRecordPanel()
         return addRectangle(section, name,
                             QRect(8, rowTop(afterRow + 1) - 4, section->width() - 16, 3), kSeparatorColour);
     };
-    shpSepara01 = bar(shpSezione01, "shpSepara01", 4);
-    shpSepara02 = bar(shpSezione01, "shpSepara02", 7);
-    shpSepara03 = bar(shpSezione02, "shpSepara03", 4);
-    shpSepara04 = bar(shpSezione02, "shpSepara04", 8);
+    ui->shpSepara01 = bar(ui->shpSezione01, "shpSepara01", 4);
+    ui->shpSepara02 = bar(ui->shpSezione01, "shpSepara02", 7);
+    ui->shpSepara03 = bar(ui->shpSezione02, "shpSepara03", 4);
+    ui->shpSepara04 = bar(ui->shpSezione02, "shpSepara04", 8);
 
     // The same input font as the project editor's.
     const kit::FieldLook look{kit::verdana(11), kit::verdana(12, true), QString(), true};
     const kit::FieldLook redLook{kit::verdana(11), kit::verdana(12, true), QStringLiteral("color: red;"), true};
 
     for (const Table::FieldRow &row : Table::kFields) {
-        QFrame *section = row.section == Left ? shpSezione01 : shpSezione02;
+        QFrame *section = row.section == Left ? ui->shpSezione01 : ui->shpSezione02;
         const int top = rowTop(row.row);
         const kit::FieldRow field{QString::fromLatin1(row.name), QString::fromUtf8(row.caption),
                                   QRect(row.x, top + kEditOffset, row.width, kEditHeight),
@@ -459,7 +463,7 @@ void TfrmIstruttori::buildRecordPanel()
         kit::addFieldCaption(section, field, row.redCaption ? redLook : look);
 
         if (row.edit) {
-            this->*row.edit = kit::addFieldInput<QLineEdit>(section, field, look);
+            ui->*row.edit = kit::addFieldInput<QLineEdit>(section, field, look);
         } else {
             auto *combo = kit::addFieldInput<QComboBox>(section, field, look);
             // Typing picks nothing by itself: what is typed stays as typed,
@@ -469,22 +473,22 @@ void TfrmIstruttori::buildRecordPanel()
             combo->addItems(provinceCodes());
             combo->setMaxVisibleItems(16);
             combo->setCurrentIndex(-1);
-            this->*row.combo = combo;
+            ui->*row.combo = combo;
         }
     }
 
     for (const Table::FieldButton &b : Table::kFieldButtons) {
-        QLineEdit *field = this->*b.field;
+        QLineEdit *field = ui->*b.field;
         QAbstractButton *button = kit::addPictureButton(
             field->parentWidget(), QString::fromLatin1(b.name),
             QStringLiteral(":/pictures/") + QString::fromLatin1(b.picture),
             QRect(field->geometry().right() + 5, field->y() + 1, 22, 22));
-        this->*b.button = button;
+        ui->*b.button = button;
         connect(button, &QAbstractButton::clicked, this, b.click);
     }
 
     for (const Decoration &d : kDecorations) {
-        QFrame *section = d.section == Left ? shpSezione01 : shpSezione02;
+        QFrame *section = d.section == Left ? ui->shpSezione01 : ui->shpSezione02;
         const int size = d.section == Left ? 34 : 56;
         QLabel *picture = kit::addPicture(
             section, QString::fromLatin1(d.name), QStringLiteral(":/pictures/") + QString::fromLatin1(d.picture),
@@ -495,25 +499,25 @@ void TfrmIstruttori::buildRecordPanel()
 
 void TfrmIstruttori::buildStatusLine()
 {
-    const int top = panRecord->geometry().bottom() + 6;
-    shpInfo = addRectangle(panContainer, "shpInfo", QRect(8, top, kContainer.width() - 16, 26), kStatusColour);
-    panInfo = kit::addStatusLine(panContainer, QStringLiteral("Pronto per salvare una nuova scheda..."),
-                                 QRect(16, top + 2, kContainer.width() - 32, 22));
-    panInfo->raise();
+    const int top = ui->panRecord->geometry().bottom() + 6;
+    ui->shpInfo = addRectangle(panContainer, "shpInfo", QRect(8, top, kContainer.width() - 16, 26), kStatusColour);
+    ui->panInfo = kit::addStatusLine(panContainer, QStringLiteral("Pronto per salvare una nuova scheda..."),
+                                     QRect(16, top + 2, kContainer.width() - 32, 22));
+    ui->panInfo->raise();
 }
 
 void TfrmIstruttori::attachFieldBehaviour()
 {
     QList<QWidget *> chain;
     for (const Table::FieldRow &row : Table::kFields)
-        chain.append(row.edit ? static_cast<QWidget *>(this->*row.edit) : this->*row.combo);
+        chain.append(row.edit ? static_cast<QWidget *>(ui->*row.edit) : ui->*row.combo);
     kit::returnChain(chain);
 
     for (int i = 0; i < int(Table::kFields.size()); ++i) {
         const Table::FieldRow &row = Table::kFields[size_t(i)];
         QWidget *control = chain[i];
         QWidget *next = chain[(i + 1) % chain.size()];
-        QLineEdit *edit = row.edit ? this->*row.edit : (this->*row.combo)->lineEdit();
+        QLineEdit *edit = row.edit ? ui->*row.edit : (ui->*row.combo)->lineEdit();
 
         if (row.keys & Digits)
             kit::installKeyFilter(control, kit::KeyFilter::Digits, next);
@@ -536,9 +540,9 @@ void TfrmIstruttori::attachFieldBehaviour()
 
     for (const Table::ToolGroup &group : Table::toolGroups())
         for (const Table::ToolButton &b : group.buttons)
-            kit::setHint(this->*b.button, panInfo, QString::fromUtf8(b.hint));
+            kit::setHint(ui->*b.button, ui->panInfo, QString::fromUtf8(b.hint));
     for (const Table::FieldButton &b : Table::kFieldButtons)
-        kit::setHint(this->*b.button, panInfo, QString::fromUtf8(b.hint));
+        kit::setHint(ui->*b.button, ui->panInfo, QString::fromUtf8(b.hint));
 }
 
 const QStringList &TfrmIstruttori::provinceCodes()
@@ -577,9 +581,9 @@ QWidget *TfrmIstruttori::fieldControl(WorkerRecord::Field f) const
 {
     if (f < int(Table::kFields.size())) {
         const Table::FieldRow &row = Table::kFields[size_t(f)];
-        return row.edit ? static_cast<QWidget *>(this->*row.edit) : this->*row.combo;
+        return row.edit ? static_cast<QWidget *>(ui->*row.edit) : ui->*row.combo;
     }
-    QLabel *const attachments[] = {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03};
+    QLabel *const attachments[] = {ui->lblFile01, ui->lblFile02, ui->lblFile03, ui->lblDesc01, ui->lblDesc02, ui->lblDesc03};
     return attachments[f - int(Table::kFields.size())];
 }
 
@@ -613,18 +617,18 @@ void TfrmIstruttori::NewWorkerRecord()
     for (int f = WorkerRecord::Surname; f <= WorkerRecord::ContractType; ++f)
         setFieldText(Field(f), QString());
     const QString today = DateToText(Clock::today());
-    txtDecorrenza->setText(today);
-    txtScadenza->setText(today);
-    txtPreavviso->setText(QStringLiteral("0"));
-    txtTotale->setText(QStringLiteral("0,00"));
-    txtFrazionamento->clear();
-    txtRata->setText(QStringLiteral("0,00"));
+    ui->txtDecorrenza->setText(today);
+    ui->txtScadenza->setText(today);
+    ui->txtPreavviso->setText(QStringLiteral("0"));
+    ui->txtTotale->setText(QStringLiteral("0,00"));
+    ui->txtFrazionamento->clear();
+    ui->txtRata->setText(QStringLiteral("0,00"));
     for (int f = WorkerRecord::Attachment1Path; f < WorkerRecord::FieldCount; ++f)
         setFieldText(Field(f), QString());
-    txtProvNasc->setCurrentIndex(-1);
-    txtProvRes->setCurrentIndex(-1);
-    lblPosizione->clear();
-    txtCognome->setFocus();
+    ui->txtProvNasc->setCurrentIndex(-1);
+    ui->txtProvRes->setCurrentIndex(-1);
+    ui->lblPosizione->clear();
+    ui->txtCognome->setFocus();
 }
 
 void TfrmIstruttori::FillWorkerRecord()
@@ -641,13 +645,13 @@ void TfrmIstruttori::LoadWorkerIntoEditor(const WorkerRecord &record)
 
 void TfrmIstruttori::showWorker(const WorkerRecord &record, qint64 number)
 {
-    kit::ensureContents(this);
     LoadWorkerIntoEditor(record);
-    lblPosizione->setText(RecordBrowser::labelText(number));
+    ui->lblPosizione->setText(RecordBrowser::labelText(number));
 }
 
 QStringList TfrmIstruttori::sheetValues()
 {
+    // The sheet names its controls: they must be there to be found.
     kit::ensureContents(this);
     const auto controlText = [this](const char *name) {
         const QString objectName = QLatin1String(name);
@@ -687,55 +691,55 @@ bool TfrmIstruttori::checkBeforeSave()
     };
     using platform::MessageKind;
 
-    if (TrimText(txtCognome->text()).isEmpty())
+    if (TrimText(ui->txtCognome->text()).isEmpty())
         return refuse(MessageKind::Warning,
-                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il "
-                                     "cognome del lavoratore."),
-                      txtCognome);
-    if (TrimText(txtNome->text()).isEmpty())
+                          QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il "
+                                         "cognome del lavoratore."),
+                          ui->txtCognome);
+    if (TrimText(ui->txtNome->text()).isEmpty())
         return refuse(MessageKind::Warning,
-                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome "
-                                     "del lavoratore."),
-                      txtNome);
-    if (TrimText(txtDecorrenza->text()).isEmpty())
+                          QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome "
+                                         "del lavoratore."),
+                          ui->txtNome);
+    if (TrimText(ui->txtDecorrenza->text()).isEmpty())
         return refuse(MessageKind::Warning,
-                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data "
-                                     "di decorrenza del contratto di assunzione."),
-                      txtDecorrenza);
-    if (TrimText(txtScadenza->text()).isEmpty())
+                          QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data "
+                                         "di decorrenza del contratto di assunzione."),
+                          ui->txtDecorrenza);
+    if (TrimText(ui->txtScadenza->text()).isEmpty())
         return refuse(MessageKind::Warning,
-                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data "
-                                     "di scadenza del contratto di assunzione."),
-                      txtScadenza);
+                          QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data "
+                                         "di scadenza del contratto di assunzione."),
+                          ui->txtScadenza);
 
-    const QString start = TrimText(txtDecorrenza->text());
-    const QString end = TrimText(txtScadenza->text());
+    const QString start = TrimText(ui->txtDecorrenza->text());
+    const QString end = TrimText(ui->txtScadenza->text());
     const QString askValidDate = kLfCrLfCr + QStringLiteral("Per poter salvare la scheda è necessario "
                                                             "indicare una data valida nel formato "
                                                             "gg/mm/aaaa.");
-    if (!IsDate(txtDecorrenza->text()))
+    if (!IsDate(ui->txtDecorrenza->text()))
         return refuse(MessageKind::Plain,
-                      QStringLiteral("Attenzione: la data di decorrenza del contratto ") + start +
-                          QStringLiteral(" non esiste.") + askValidDate,
-                      txtDecorrenza);
-    if (!IsDate(txtScadenza->text()))
+                          QStringLiteral("Attenzione: la data di decorrenza del contratto ") + start +
+                              QStringLiteral(" non esiste.") + askValidDate,
+                          ui->txtDecorrenza);
+    if (!IsDate(ui->txtScadenza->text()))
         return refuse(MessageKind::Plain,
-                      QStringLiteral("Attenzione: la data di scadenza del contratto ") + end +
-                          QStringLiteral(" non esiste.") + askValidDate,
-                      txtScadenza);
-    if (*TextToDate(txtDecorrenza->text()) > *TextToDate(txtScadenza->text()))
+                          QStringLiteral("Attenzione: la data di scadenza del contratto ") + end +
+                              QStringLiteral(" non esiste.") + askValidDate,
+                          ui->txtScadenza);
+    if (*TextToDate(ui->txtDecorrenza->text()) > *TextToDate(ui->txtScadenza->text()))
         return refuse(MessageKind::Plain,
-                      QStringLiteral("Attenzione: la data di scadenza del contratto (") + end +
-                          QStringLiteral(") non può essere anteriore a quella di decorrenza (") + start +
-                          QStringLiteral(").") + kLfCrLfCr +
-                          QStringLiteral("Per poter salvare la scheda è necessario indicare un "
-                                         "intervallo di tempo valido."),
-                      nullptr);
-    if (TrimText(txtPreavviso->text()).isEmpty())
+                          QStringLiteral("Attenzione: la data di scadenza del contratto (") + end +
+                              QStringLiteral(") non può essere anteriore a quella di decorrenza (") + start +
+                              QStringLiteral(").") + kLfCrLfCr +
+                              QStringLiteral("Per poter salvare la scheda è necessario indicare un "
+                                             "intervallo di tempo valido."),
+                          nullptr);
+    if (TrimText(ui->txtPreavviso->text()).isEmpty())
         return refuse(MessageKind::Warning,
-                      QStringLiteral("Attenzione: per salvare la scheda è necessario indicare i giorni "
-                                     "di preavviso."),
-                      txtPreavviso);
+                          QStringLiteral("Attenzione: per salvare la scheda è necessario indicare i giorni "
+                                         "di preavviso."),
+                          ui->txtPreavviso);
     return true;
 }
 
@@ -744,7 +748,7 @@ void TfrmIstruttori::cmdSalvaClick()
     if (!checkBeforeSave())
         return;
     const RecordBrowser::Saved saved =
-        RecordBrowser::save(WorkerArchivePath(), WorkerRecord::Size, lblPosizione->text(), [this]() {
+        RecordBrowser::save(WorkerArchivePath(), WorkerRecord::Size, ui->lblPosizione->text(), [this]() {
             FillWorkerRecord();
             return WorkerBuffer.data();
         });
@@ -752,18 +756,18 @@ void TfrmIstruttori::cmdSalvaClick()
         platform::error(this, ArchiveAccessMessage());
         return;
     }
-    lblPosizione->setText(RecordBrowser::labelText(saved.number));
+    ui->lblPosizione->setText(RecordBrowser::labelText(saved.number));
     platform::information(this, saved.notice);
 }
 
 void TfrmIstruttori::browse(RecordBrowser::Step step)
 {
     const RecordBrowser::Decision d =
-        RecordBrowser::browse(WorkerArchivePath(), WorkerRecord::Size, step, lblPosizione->text(),
+        RecordBrowser::browse(WorkerArchivePath(), WorkerRecord::Size, step, ui->lblPosizione->text(),
                               RecordBrowser::LabelRule::Strict, WorkerBuffer.data());
-    kit::showBrowseStep(this, lblPosizione, d, [this](qint64 n) {
+    kit::showBrowseStep(this, ui->lblPosizione, d, [this](qint64 n) {
         LoadWorkerIntoEditor(WorkerBuffer);
-        lblPosizione->setText(RecordBrowser::labelText(n));
+        ui->lblPosizione->setText(RecordBrowser::labelText(n));
     });
 }
 
@@ -782,7 +786,7 @@ void TfrmIstruttori::cmdFileClick()
 {
     // "Applica e chiudi" gives the six texts back for the hidden labels;
     // they reach the archive with the next Salva.
-    QLabel *const labels[6] = {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03};
+    QLabel *const labels[6] = {ui->lblFile01, ui->lblDesc01, ui->lblFile02, ui->lblDesc02, ui->lblFile03, ui->lblDesc03};
     Attachments shown;
     for (int i = 0; i < 6; ++i)
         shown[i] = labels[i]->text();
@@ -803,7 +807,7 @@ void TfrmIstruttori::btnEmailClick()
     // The field is shared with every workstation that can write the worker
     // file: percent-encoded, it can only ever name an address, never add a
     // query (attachments, other recipients) to the new message.
-    const QByteArray address = QUrl::toPercentEncoding(TrimText(txtEmail->text()), "@");
+    const QByteArray address = QUrl::toPercentEncoding(TrimText(ui->txtEmail->text()), "@");
     TMisc::Open(QStringLiteral("\"mailto:") + QString::fromLatin1(address) + QLatin1Char('"'));
 }
 namespace {
@@ -833,7 +837,7 @@ void TfrmIstruttori::cmdStampaClick()
 void TfrmIstruttori::btnCodFiscClick()
 {
     // An all-digit code is a VAT number typed where the tax code goes.
-    const QString code = TrimText(txtCodFisc->text());
+    const QString code = TrimText(ui->txtCodFisc->text());
     if (code.isEmpty() || !IsStrANumber(code))
         runChecker<TfrmCodFisc>(this, code);
     else
@@ -842,12 +846,12 @@ void TfrmIstruttori::btnCodFiscClick()
 
 void TfrmIstruttori::btnIvaClick()
 {
-    runChecker<TfrmPartitaIva>(this, TrimText(txtIva->text()));
+    runChecker<TfrmPartitaIva>(this, TrimText(ui->txtIva->text()));
 }
 
-void TfrmIstruttori::btnIbanClick() { runChecker<TfrmIban>(this, TrimText(txtIban->text())); }
+void TfrmIstruttori::btnIbanClick() { runChecker<TfrmIban>(this, TrimText(ui->txtIban->text())); }
 
-void TfrmIstruttori::btnCartaClick() { runChecker<TfrmCarta>(this, TrimText(txtCarta->text())); }
+void TfrmIstruttori::btnCartaClick() { runChecker<TfrmCarta>(this, TrimText(ui->txtCarta->text())); }
 
 // ---------------------------------------------------------------------------
 // The search and the renewal list give their choice back to this editor.
