@@ -26,6 +26,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// A killed document is a child process's, long enough to be written a few
+// blocks at a time on the writer's thread. ThreadSanitizer lets no forked
+// child of a process with threads start one: there it stays within a block.
+#if defined(__SANITIZE_THREAD__)
+#define UNDER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef UNDER_THREAD_SANITIZER
+constexpr int KilledRows = 3000;
+#else
+constexpr int KilledRows = 60000;
+#endif
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -416,13 +432,13 @@ private slots:
         write(someRows(3));
         const QByteArray previous = readFile(document);
 
-        const QList<QStringList> rows = someRows(60000, 1);
+        const QList<QStringList> rows = someRows(KilledRows, 1);
         StoppedChild child([&](const StoppedChild::Stop &stop) {
             if (whileWriting) {
-                // Stopped once a few blocks have gone to the file.
+                // Stopped two thirds of the way through.
                 WriteSpreadsheetExportDocument(document, QStringLiteral("Foglio"), {{QStringLiteral("Uno"), 100}}, int(rows.size()),
                                                [&](int r, int c) -> const QString & {
-                                                   if (r == 40000)
+                                                   if (r == KilledRows * 2 / 3)
                                                        stop();
                                                    return rows.at(r).at(c);
                                                });
