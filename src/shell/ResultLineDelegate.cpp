@@ -72,11 +72,18 @@ QTextLine layOut(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRe
     return line;
 }
 
+// The top of a line `height` tall in `box`, where the style's item text puts
+// it: centred, the box's half and the line's each rounded down on its own.
+int lineTop(const QRect &box, qreal height)
+{
+    return box.top() + box.height() / 2 - int(height) / 2;
+}
+
 void drawLine(QPainter *painter, const QStyleOptionViewItem &opt, const QRect &box, qreal left, const QString &text)
 {
     QTextLayout layout(text, opt.font, painter->device());
     QTextLine line = layOut(layout, opt, box);
-    layout.draw(painter, QPointF(left, box.top() + (box.height() - line.height()) / 2));
+    layout.draw(painter, QPointF(left, lineTop(box, line.height())));
 }
 
 // Columns of a line put straight where a layout of them puts their glyphs:
@@ -93,8 +100,7 @@ bool drawColumns(QPainter *painter, const QFont &font, const QRect &box, qreal l
         return false;
     // A layout's line is as tall as the font's ascent and descent, rounded
     // up, and centred in the box; the glyphs stand on its baseline.
-    const qreal height = std::ceil(raw.ascent() + raw.descent());
-    const qreal baseline = box.top() + (box.height() - height) / 2 + raw.ascent();
+    const qreal baseline = lineTop(box, std::ceil(raw.ascent() + raw.descent())) + raw.ascent();
     const QList<quint32> blanks = raw.glyphIndexesForString(QStringLiteral(" "));
     const quint32 blank = blanks.size() == 1 && raw.boundingRect(blanks.first()).isEmpty() ? blanks.first() : 0;
     QList<QPointF> positions;
@@ -208,7 +214,7 @@ void ResultLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                 drawLine(painter, opt, box, left, part);
         }
     } else {
-        layout->draw(painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+        layout->draw(painter, QPointF(box.left(), lineTop(box, line.height())));
     }
     painter->restore();
 }

@@ -470,6 +470,7 @@ private slots:
             QStringLiteral("Rossi\u00adMario, Città: Forlì  € 1.250,00"),
             QStringLiteral("Ristrutturazione Scuola                   Cod. PRJ-2024-0001  Inizio: 03/02/2024"),
             QStringLiteral("Verdi\t\tLuigi"),
+            QStringLiteral("Neri \u4e2d\u6587 Mario e\u0301 fine"),
         };
         // The view gives every line the item of the last: the longer ones
         // are cut short.
@@ -480,6 +481,7 @@ private slots:
             QStringLiteral("Rossi\u00adMario ") + QString(250, QLatin1Char('z')),
             QString(300, QLatin1Char('w')),
             QStringLiteral("Verdi\tLuigi\t") + QString(230, QLatin1Char('v')),
+            QStringLiteral("Villa \u4e2d\u6587 Mario e\u0301 ") + QString(240, QLatin1Char('u')),
             QStringLiteral("Zanotti Pia"),
         };
         QStringList many;
@@ -618,7 +620,8 @@ private:
                                    {"1.75", "Windows"}, {"2", "Windows"}};
 
     // This program again, under `run`'s scale and style, running the cases
-    // that set the list's looks and measures beside the style's.
+    // that set the list's looks and measures beside the style's (the lines of
+    // every kind one at a time only here: the whole windows hold each kind).
     static std::unique_ptr<QProcess> startChild(const Run &run)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -632,7 +635,7 @@ private:
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("scrollBarsDrawnAsTheStyleDraws"), QStringLiteral("scrolledLinesDrawnAlike"),
                       QStringLiteral("lineBreakInAValueKeepsOneLine"), QStringLiteral("lineSizeAsTheStyleMeasures"),
-                      QStringLiteral("linesDrawnAsTheStyleDraws"), QStringLiteral("windowDrawnAsTheStyleDraws")});
+                      QStringLiteral("windowDrawnAsTheStyleDraws")});
         return child;
     }
 
