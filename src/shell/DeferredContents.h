@@ -22,8 +22,9 @@ public:
 };
 
 void buildContents(QWidget *window, std::function<void()> build);
-// Builds the controls of `window` now if they are still to come. A window's
-// public methods call this before they touch its controls.
+// Builds the controls of `window` now if they are still to come (its
+// LazyControls does this at every reach; a window that finds its controls by
+// name calls it first).
 void ensureContents(QWidget *window);
 // The window with its controls built (tests: `ctl<QLineEdit>(kit::built(w), "txtY")`).
 template <typename W>
