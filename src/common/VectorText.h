@@ -101,8 +101,8 @@ inline bool ownCellByte(char16_t c, char16_t before, bool latin1)
 inline qsizetype cellBytes(const char16_t *s, qsizetype n, char16_t before, bool latin1, char *out)
 {
     qsizetype i = 0;
-    for (; i < n && ownCellByte(s[i], i > 0 ? s[i - 1] : before, latin1); ++i)
-        out[i] = char(s[i]);
+    for (char16_t c; i < n && ownCellByte(c = s[i], before, latin1); ++i, before = c)
+        out[i] = char(c);
     return i;
 }
 
@@ -185,13 +185,13 @@ inline bool allCellBytes(__m128i lanes, __m128i bytes, char16_t before, bool lat
     const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')),
                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-    // A blank whose byte before is a blank: a character above 0xFF packs
-    // into 0xFF, never into a blank.
-    const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-    const __m128i blanksBefore = _mm_or_si128(_mm_slli_si128(blanks, 1), _mm_cvtsi32_si128(before == u' ' ? 0xFF : 0));
-    const __m128i run = _mm_and_si128(blanks, blanksBefore);
-    const __m128i other = _mm_or_si128(_mm_or_si128(high, c1), _mm_or_si128(markup, run));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(other, _mm_setzero_si128())) == 0xFFFF;
+    const __m128i other = _mm_or_si128(_mm_or_si128(high, c1), markup);
+    // A blank whose byte before is a blank, found on the bits of the blanks
+    // (a character above 0xFF packs into 0xFF, never into a blank): fewer
+    // steps for the vector unit, which the other checks keep busy.
+    const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+    const unsigned run = blanks & ((blanks << 1) | unsigned(before == u' '));
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(other, _mm_setzero_si128())) == 0xFFFF) & (run == 0);
 }
 
 inline bool eightCellBytes(const char16_t *s, char16_t before, bool latin1, char *out)
@@ -206,8 +206,9 @@ inline bool eightCellBytes(const char16_t *s, char16_t before, bool latin1, char
 // Most characters of a cell go in sixteen at a time; where a block holds a
 // character that does not, its plain twin finds it within the block. A
 // text's last few go in with the eight that end it, some of them checked
-// already, so that none goes one at a time.
-inline qsizetype cellBytes(const char16_t *s, qsizetype n, char16_t before, bool latin1, char *out)
+// already, so that none goes one at a time. Called for every cell of an
+// export: a call of its own for each cost more than the checks.
+Q_ALWAYS_INLINE qsizetype cellBytes(const char16_t *s, qsizetype n, char16_t before, bool latin1, char *out)
 {
     if (n < 8)
         return plain::cellBytes(s, n, before, latin1, out);
