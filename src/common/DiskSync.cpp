@@ -56,11 +56,15 @@ int DiskSync::syncFolder(const QString &path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno;
-    int err = sync(fd);
-    if (err == EINVAL)
-        err = 0;
+    const int err = syncOpenFolder(fd);
     ::close(fd);
     return err;
+}
+
+int DiskSync::syncOpenFolder(int fd)
+{
+    const int err = sync(fd);
+    return err == EINVAL ? 0 : err;
 }
 
 int DiskSync::closeFile(int fd)

@@ -17,6 +17,8 @@ int syncData(int fd);
 // renamed. Returns 0 or the errno value; a file system that cannot sync a
 // folder (EINVAL) counts as done.
 int syncFolder(const QString &path);
+// The same for a folder already open (O_RDONLY | O_DIRECTORY).
+int syncOpenFolder(int fd);
 
 // Closes a descriptor that was written and synced. Returns 0 or the errno
 // value of the close: a network folder may report a failed write only

@@ -111,12 +111,6 @@ void removeLeftBehind(int folder, const QByteArray &name)
     ::closedir(entries);
 }
 
-int syncFolder(int folder)
-{
-    const int err = DiskSync::syncData(folder);
-    return err == EINVAL ? 0 : err;  // a file system that cannot sync a folder
-}
-
 } // namespace
 
 ReplacingFile::~ReplacingFile() { discard(); }
@@ -174,8 +168,8 @@ int ReplacingFile::replace()
     // Synced already: whatever the close says, the file is in place.
     ::close(m_fd);
     m_fd = -1;
-    if (syncFolder(m_folder) != 0)
-        syncFolder(m_folder);
+    if (DiskSync::syncOpenFolder(m_folder) != 0)
+        DiskSync::syncOpenFolder(m_folder);
     ::close(m_folder);
     m_folder = -1;
     return 0;
