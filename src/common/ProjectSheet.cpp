@@ -6,30 +6,16 @@
 
 namespace {
 
-// Backslashes and braces in a value would be read as markup, and a bare
-// line break shows nothing in RTF: memo lines would run together.
-QString escaped(const QString &value)
+// A byte the reader takes for markup: escaped as the byte it is, whatever
+// character it came from. Under page 932 the yen sign is the byte of the
+// backslash.
+void appendEscaped(QByteArray &out, const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(value.size());
-    for (int i = 0; i < value.size(); ++i) {
-        const char16_t c = value.at(i).unicode();
-        switch (c) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '{': out += QLatin1String("\\{"); break;
-        case '}': out += QLatin1String("\\}"); break;
-        case '\r':
-            if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            out += QLatin1String("\\line ");
-            break;
-        case '\n':
-        case 0x2028:  // line and paragraph separators of rich text controls
-        case 0x2029: out += QLatin1String("\\line "); break;
-        default: out += QChar(c);
-        }
+    for (const char b : bytes) {
+        if (b == '\\' || b == '{' || b == '}')
+            out += '\\';
+        out += b;
     }
-    return out;
 }
 
 // A value's bytes in the code page. Under a page of two-byte characters the
@@ -37,20 +23,22 @@ QString escaped(const QString &value)
 // going byte by byte takes for markup: there every byte of a character
 // outside ASCII is written as a hexadecimal escape, which such a reader
 // joins back into the character.
-QByteArray valueBytes(const QString &value)
+void appendLineBytes(QByteArray &out, QStringView line)
 {
-    if (CodePage::isSingleByte())
-        return CodePage::encode(value);
+    if (line.isEmpty())
+        return;
+    if (CodePage::isSingleByte()) {
+        appendEscaped(out, CodePage::encode(line.toString()));
+        return;
+    }
     static const char hex[] = "0123456789abcdef";
-    QByteArray out;
-    out.reserve(value.size() * 2);
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const qsizetype length = value.at(i).isHighSurrogate() && i + 1 < value.size()
-                && value.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const QByteArray bytes = CodePage::encode(value.mid(i, length));
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const qsizetype length = line.at(i).isHighSurrogate() && i + 1 < line.size()
+                && line.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QByteArray bytes = CodePage::encode(line.mid(i, length).toString());
         i += length - 1;
         if (bytes.size() == 1 && uchar(bytes.at(0)) < 0x80) {
-            out += bytes;
+            appendEscaped(out, bytes);
             continue;
         }
         for (const char b : bytes) {
@@ -59,6 +47,27 @@ QByteArray valueBytes(const QString &value)
             out += hex[uchar(b) & 0xF];
         }
     }
+}
+
+// A value as the sheet writes it: a bare line break shows nothing in RTF,
+// and memo lines would run together, so each kind (the line and paragraph
+// separators of rich text controls too) becomes an RTF line break.
+QByteArray valueBytes(const QString &value)
+{
+    QByteArray out;
+    out.reserve(value.size() * 2);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c != '\r' && c != '\n' && c != 0x2028 && c != 0x2029)
+            continue;
+        appendLineBytes(out, QStringView(value).sliced(from, i - from));
+        out += "\\line ";
+        if (c == '\r' && i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    appendLineBytes(out, QStringView(value).sliced(from));
     return out;
 }
 
@@ -137,7 +146,7 @@ void Write(const QString &path, const QStringList &values)
         const QString prefix = i == 0
             ? QStringLiteral("\\par \\pard\\f0\\fs20 ") + labels.at(i) + QStringLiteral("\\b0\\f1  \\f0 ")
             : QStringLiteral("\\par \\b ") + labels.at(i) + QStringLiteral("\\b0\\f1  \\f0 ");
-        QByteArray piece = CodePage::encode(prefix) + valueBytes(escaped(TrimText(values.value(i))));
+        QByteArray piece = CodePage::encode(prefix) + valueBytes(TrimText(values.value(i)));
         if (i == FieldCount - 1)
             piece += "\\b";
         file.writeBytes(piece);

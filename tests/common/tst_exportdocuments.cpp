@@ -251,6 +251,21 @@ private slots:
         QVERIFY(!rtf.contains("\\'"));
     }
 
+    // A character that its page writes as the byte of a backslash or a brace
+    // (the yen sign under page 932) is escaped as that byte: the markup after
+    // it stays markup, and every field stays in its paragraph.
+    void markupBytesOfOtherCharacters()
+    {
+        const RtfReading plain = readRtf(sheetOf(1252, QStringLiteral("x"), QStringLiteral("x")));
+        const QString value = QStringLiteral("Prezzo ") + QChar(0x00A5);
+        const QByteArray rtf = sheetOf(932, value, value + QStringLiteral("\nfine"));
+        const RtfReading read = readRtf(rtf);
+        QVERIFY(read.balanced);
+        QCOMPARE(read.paragraphs, plain.paragraphs);
+        QVERIFY(rtf.contains("Nome progetto:\\b0\\f1  \\f0 Prezzo \\\\\\par\\par \\b Codice identificativo:"));
+        QVERIFY(rtf.endsWith("Annotazioni:\\b0\\f1  \\f0 Prezzo \\\\\\line fine\\b\\par\\par }"));
+    }
+
     // Each kind of line break inside a memo becomes one RTF line break; in the
     // spreadsheet it stays as it is, the only line break in the file.
     void lineBreaksInsideValues()
