@@ -21,7 +21,6 @@ void initProcess()
 {
     CodePage::initFromSystem();
     FormatSettings::initDateSeparatorFromSystem();
-    FormatSettings::apply();
     kit::installFontSubstitutions();
     platform::installQtTranslations();
 }

@@ -6,13 +6,8 @@
 #include <string>
 
 namespace {
-bool applied = false;
 QChar separator = QLatin1Char('/');
 } // namespace
-
-void FormatSettings::apply() { applied = true; }
-
-QString FormatSettings::shortDateFormat() { return QStringLiteral("dd/mm/yyyy"); }
 
 QChar FormatSettings::decimalSeparator() { return QLatin1Char(','); }
 

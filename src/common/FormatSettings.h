@@ -7,11 +7,8 @@
 class FormatSettings
 {
 public:
-    // What a window's create handler sets: short date format "dd/mm/yyyy"
-    // and "," as decimal separator. Idempotent.
-    static void apply();
-
-    static QString shortDateFormat();
+    // "," in every amount, stored or shown, whatever the locale; dates are
+    // always day, month and year ("dd/mm/yyyy"), in that order.
     static QChar decimalSeparator();
 
     // The date separator D, read once from the system locale at start (the C

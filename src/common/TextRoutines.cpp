@@ -399,10 +399,9 @@ QString NormaliseMoneyText(const QString &text)
     const Decimal d = toDecimal(rounded);
     out = fixedForm(d);
     const QChar comma = FormatSettings::decimalSeparator();
-    const int at = out.indexOf(comma);
-    if (at < 0)
+    if (!out.contains(comma))
         out += comma + QStringLiteral("00");
-    else if (at == out.size() - 2)
+    else if (RightStr(out, 2).startsWith(comma))
         out += QLatin1Char('0');
     return out;
 }

@@ -1,6 +1,5 @@
 #include "projects/ProjectLook.h"
 
-#include "common/FormatSettings.h"
 #include "shell/Controls.h"
 #include "shell/WindowFrame.h"
 
@@ -11,7 +10,6 @@ namespace projectlook {
 QWidget *setupMainWindow(QWidget *window, const QString &objectName, const QString &caption)
 {
     window->setObjectName(objectName);
-    FormatSettings::apply();
     // The restored size first: resizing afterwards would drop the maximised
     // state and leave the window fixed at its panel's size.
     window->resize(1016, 713);

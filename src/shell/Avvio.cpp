@@ -1,6 +1,5 @@
 #include "shell/Avvio.h"
 
-#include "common/FormatSettings.h"
 #include "platform/Modal.h"
 #include "platform/ProgramEnd.h"
 #include "shell/Controls.h"
@@ -28,7 +27,6 @@ const QColor Bisque(0xFF, 0xE4, 0xC4);
 TfrmAvvio::TfrmAvvio(QWidget *parent) : kit::LazyWindow(parent)
 {
     setObjectName(QStringLiteral("frmAvvio"));
-    FormatSettings::apply();
     kit::setupWindow(this, QStringLiteral("Corvalume"), kit::Placement::Maximised);
     kit::setGradientBackground(this, SteelBlue, Qt::white);
     panContainer = kit::addContainer(this, QSize(995, 692));

@@ -2,7 +2,6 @@
 
 #include "common/CallerTags.h"
 #include "common/Clock.h"
-#include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
@@ -21,7 +20,6 @@ const QSize PanelSize(230, 266);
 TfrmCalendario::TfrmCalendario(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmCalendario"));
-    FormatSettings::apply();
 
     kit::setupWindow(this, QStringLiteral("Importazione data"), kit::Placement::OwnerCentre);
     kit::setGradientBackground(this, QColor(0x5C, 0x3B, 0x1E), Qt::white);

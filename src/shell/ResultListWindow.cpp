@@ -1,7 +1,6 @@
 #include "shell/ResultListWindow.h"
 
 #include "common/RecordFile.h"
-#include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "report/ListPrint.h"
@@ -37,7 +36,6 @@ ResultListWindow::ResultListWindow(QWidget *owner, const Setup &setup)
     : QDialog(owner), m_kind(setup.kind), m_printTitle(setup.printTitle)
 {
     setObjectName(QString::fromLatin1(setup.objectName));
-    FormatSettings::apply();
     kit::setupWindow(this, setup.caption, kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, Qt::black, Qt::white);
 

@@ -1,6 +1,5 @@
 #include "workers/CheckerDialog.h"
 
-#include "common/FormatSettings.h"
 #include "platform/Messages.h"
 #include "shell/Controls.h"
 #include "shell/FieldKeys.h"
@@ -46,7 +45,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 CheckerDialog::CheckerDialog(QWidget *owner, const CheckerLayout &layout) : QDialog(owner)
 {
     setObjectName(layout.objectName);
-    FormatSettings::apply();
     kit::setupWindow(this, layout.caption, kit::Placement::ScreenCentre);
     kit::setGradientBackground(this, MidnightBlue, Qt::white);
     // The panel is smaller than the window: the gradient shows around it.

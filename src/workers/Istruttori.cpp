@@ -2,7 +2,6 @@
 
 #include "common/CallerTags.h"
 #include "common/Clock.h"
-#include "common/FormatSettings.h"
 #include "common/RecordBrowser.h"
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
@@ -337,7 +336,6 @@ QFrame *addRectangle(QWidget *parent, const char *name, const QRect &geometry, c
 TfrmIstruttori::TfrmIstruttori(QWidget *parent) : kit::LazyWindow(parent)
 {
     setObjectName(QStringLiteral("frmIstruttori"));
-    FormatSettings::apply();
 
     // The size it has when it is restored; resizing after the window is set up
     // would cancel its maximised state.

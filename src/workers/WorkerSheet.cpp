@@ -1,6 +1,5 @@
 #include "workers/WorkerSheet.h"
 
-#include "common/FormatSettings.h"
 #include "common/TextRoutines.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
@@ -159,7 +158,6 @@ report::PreparedReport prepareWorkerSheet(const QStringList &values)
 WorkerSheetDialog::WorkerSheetDialog(QWidget *owner, const WorkerSheetDialogTexts &texts) : QDialog(owner)
 {
     setObjectName(texts.objectName);
-    FormatSettings::apply();
     kit::setupWindow(this, texts.caption, kit::Placement::OwnerCentre);
     const QSize client(texts.clientWidth, 287);
     kit::setGradientBackground(this, BlueGrey, Qt::white);

@@ -2,7 +2,6 @@
 // project, the total as shown, and where the printout puts every text.
 
 #include "common/CostSummary.h"
-#include "common/FormatSettings.h"
 
 #include <QtTest>
 
@@ -13,7 +12,6 @@ class TestCostSummary : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { FormatSettings::apply(); }
 
     void scope_data()
     {

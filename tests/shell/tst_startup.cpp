@@ -1,6 +1,5 @@
 #include "ShellTestSupport.h"
 
-#include "common/FormatSettings.h"
 #include "projects/MenuReferti.h"
 #include "projects/MenuRiepilogoPagamenti.h"
 #include "projects/Referti.h"
@@ -81,9 +80,6 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{s->windows->frmAvvio, s->windows->frmCambiaPassword, s->windows->frmIstruttori, s->windows->frmMenuReferti,
                                                           s->windows->frmReferti, s->windows->frmMenuRiepilogoPagamenti})
             QVERIFY2(w->findChildren<QAbstractButton *>().isEmpty(), qPrintable(w->objectName()));
-        // The start screen's creation already set the date format.
-        QCOMPARE(FormatSettings::shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
-        QCOMPARE(FormatSettings::decimalSeparator(), QLatin1Char(','));
         // Start-up touches no file.
         QVERIFY(QDir(s->folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
         QCOMPARE(s->windows->frmAvvio->windowTitle(), QStringLiteral(" Corvalume"));
