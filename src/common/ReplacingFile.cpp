@@ -117,13 +117,34 @@ ReplacingFile::~ReplacingFile() { discard(); }
 
 bool ReplacingFile::create(const QByteArray &path)
 {
-    discard();
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    m_name = path.mid(slash + 1);
+    int fd;
     do {
-        m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        discard();
+        return false;
+    }
+    const bool created = create(fd, path.mid(slash + 1));
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return created;
+}
+
+bool ReplacingFile::create(int folderFd, const QByteArray &name)
+{
+    discard();
+    m_name = name;
+    // Opened for reading, so that it can be synced; a folder that does not
+    // let the user list it can still be written through its path.
+    do {
+        m_folder = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (m_folder < 0 && errno == EINTR);
+    if (m_folder < 0 && errno == EACCES)
+        m_folder = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
     if (m_folder < 0)
         return false;
     removeLeftBehind(m_folder, m_name);

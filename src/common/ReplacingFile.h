@@ -26,12 +26,19 @@ public:
     // Creates the new file beside `path`, empty and with the user's default
     // permissions. False, with errno saying why, when it cannot be created.
     bool create(const QByteArray &path);
+    // The same for the file `name` in the folder open as `folderFd` (for
+    // reading, or only as a path: O_PATH). The descriptor stays the caller's,
+    // who may close it as soon as this returns.
+    bool create(int folderFd, const QByteArray &name);
     // The new file, open for writing.
     int fd() const { return m_fd; }
 
     // Syncs the new file and moves it over the name, then syncs the folder.
     // Returns 0, or the errno value of the sync or move that failed; the new
-    // file is then removed and the name left as it was. From the move on the
+    // file is then removed and the name left as it was. A move the folder
+    // refuses (EPERM or EACCES: a sticky folder, and the name another user's)
+    // is reported as such, so that the caller can write the file in place
+    // instead. From the move on the
     // replacement is done: a folder that will not sync (tried twice) undoes
     // nothing, and is not reported.
     int replace();

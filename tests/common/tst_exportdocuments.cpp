@@ -6,6 +6,7 @@
 #include "common/DiskSync.h"
 #include "common/DocumentFile.h"
 #include "common/ProjectSheet.h"
+#include "common/ReplacingFile.h"
 #include "common/SpreadsheetExportDocument.h"
 #include "support/CoreFakes.h"
 #include "support/Faults.h"
@@ -23,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -518,6 +520,33 @@ private slots:
         QCOMPARE(torn.load(), 0);
         QVERIFY(whole.contains(readFile(document)));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("Progetti.xls")});
+    }
+
+    // A file replaced in a folder that its caller holds open, as a path only
+    // too: the file takes the name, and the caller's descriptor stays its own.
+    void replacesInAnOpenFolder_data()
+    {
+        QTest::addColumn<int>("openedAs");
+        QTest::newRow("open for reading") << int(O_RDONLY);
+        QTest::newRow("path only") << int(O_PATH);
+    }
+    void replacesInAnOpenFolder()
+    {
+        QFETCH(int, openedAs);
+        QTemporaryDir folder;
+        QVERIFY(QFile(folder.filePath(QStringLiteral("unins000.dll"))).open(QIODevice::WriteOnly));
+        const int fd = ::open(QFile::encodeName(folder.path()).constData(), openedAs | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        {
+            ReplacingFile file;
+            QVERIFY(file.create(fd, "unins000.dll"));
+            QCOMPARE(::write(file.fd(), "nuovo", 5), ssize_t(5));
+            QCOMPARE(file.replace(), 0);
+        }
+        QCOMPARE(::fcntl(fd, F_GETFD), FD_CLOEXEC);
+        ::close(fd);
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("unins000.dll"))), QByteArray("nuovo"));
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("unins000.dll")});
     }
 
     // Each character that is not its own byte, at every place in texts of
