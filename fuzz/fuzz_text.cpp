@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    FormatSettings::apply();
     FormatSettings::setDateSeparator(data[0] & 1 ? QLatin1Char('.') : QLatin1Char('/'));
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
 

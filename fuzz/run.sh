@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a given time.
 #   fuzz/run.sh [seconds per target] [target ...]
-# Targets: records password text checkers (all when none is named). JOBS
+# Targets: records password text checkers sheet (all when none is named). JOBS
 # targets run at once (default 4), each nice'd. The corpus grows in
 # build-fuzz/corpus/<target> from the seeds in fuzz/corpus/<target>; a finding
 # is left in build-fuzz/findings/<target>/ and makes the script fail.
@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(records password text checkers)
+[ ${#targets[@]} -gt 0 ] || targets=(records password text checkers sheet)
 jobs=${JOBS:-4}
 out="$here/build-fuzz"
 
