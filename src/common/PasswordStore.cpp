@@ -62,8 +62,8 @@ void writeAll(int fd, const QByteArray &content)
 void writeInPlace(const QByteArray &native, const QByteArray &content)
 {
     const FolderLinks::Opened opened = FolderLinks::open(native, O_WRONLY, false);
-    if (opened.planted)
-        fail("the password store is not a regular file", ELOOP);
+    if (opened.refused != FolderLinks::Refusal::None)
+        throw PasswordStore::Refused(opened.refused);
     if (opened.fd < 0)
         fail("cannot write the password store", errno);
     const int fd = opened.fd;
@@ -89,14 +89,23 @@ void writeInPlace(const QByteArray &native, const QByteArray &content)
 
 } // namespace
 
+PasswordStore::Refused::Refused(FolderLinks::Refusal refused)
+    : std::runtime_error(refused == FolderLinks::Refusal::ForeignLink
+                             ? "the password store is behind a link of another user"
+                             : "the password store is not a regular file"),
+      m_refused(refused)
+{
+}
+
 QString PasswordStore::path() { return ProgramFolder::file(QStringLiteral("unins000.dll")); }
 
-QString PasswordStore::readValue()
+PasswordStore::Reading PasswordStore::read()
 {
-    // A store that is a link of someone else reads as no store at all.
+    Reading reading;
     const FolderLinks::Opened opened = FolderLinks::open(QFile::encodeName(path()), O_RDONLY, false);
+    reading.refused = opened.refused;
     if (opened.fd < 0)
-        return QString();
+        return reading;
     QByteArray content(kLargestStore + 1, Qt::Uninitialized);
     qsizetype size = 0;
     while (size < content.size()) {
@@ -105,7 +114,7 @@ QString PasswordStore::readValue()
             continue;
         if (r < 0) {
             ::close(opened.fd);
-            return QString();
+            return reading;
         }
         if (r == 0)
             break;
@@ -113,9 +122,10 @@ QString PasswordStore::readValue()
     }
     ::close(opened.fd);
     if (size > kLargestStore)
-        return QString();
+        return reading;
     content.truncate(size);
-    return parseValue(content);
+    reading.value = parseValue(content);
+    return reading;
 }
 
 QString PasswordStore::parseValue(const QByteArray &content)
@@ -157,8 +167,9 @@ void PasswordStore::writeValue(const QString &value)
 
     const QString store = path();
     const QByteArray native = QFile::encodeName(store);
-    if (FolderLinks::isPlantedLink(native))
-        fail("the password store is not a regular file", ELOOP);
+    const FolderLinks::Place place = FolderLinks::locate(native);
+    if (place.refused != FolderLinks::Refusal::None)
+        throw Refused(place.refused);
     ReplacingFile replacement;
     if (!replacement.create(native)) {
         // A folder that is not writable while the store is: the store can

@@ -2,18 +2,45 @@
 // The password store unins000.dll in the program folder: an INI text with
 // section [Accesso], key Valore = the scrambled upper-cased password.
 
+#include "common/FolderLinks.h"
+
 #include <QByteArray>
 #include <QString>
+#include <stdexcept>
 
 namespace PasswordStore {
 
 QString path();
-// The stored value; empty when the file, section or key is missing, the
-// file is larger than a store ever is (64 KiB), or the store is a link
-// planted by someone else (see FolderLinks).
-QString readValue();
+
+// What reading the store found.
+struct Reading
+{
+    // The stored value; empty when the file, section or key is missing, the
+    // file cannot be read or is larger than a store ever is (64 KiB), and
+    // when the store is refused.
+    QString value;
+    // Why the store was not read at all, although there is a file to read:
+    // it is behind a link of someone else, a pipe or socket, or a file that
+    // has other names too (see FolderLinks). A password checked against it
+    // is neither right nor wrong.
+    FolderLinks::Refusal refused = FolderLinks::Refusal::None;
+};
+Reading read();
+
 // The value in a store's content; empty when the section or key is missing.
 QString parseValue(const QByteArray &content);
+
+// Thrown where the store is refused (see Reading::refused).
+class Refused : public std::runtime_error
+{
+public:
+    explicit Refused(FolderLinks::Refusal refused);
+    FolderLinks::Refusal refused() const { return m_refused; }
+
+private:
+    FolderLinks::Refusal m_refused;
+};
+
 // Rewrites the store atomically (see ReplacingFile: new file synced, then
 // moved over the old, then the folder synced): a failed write leaves the old
 // store in effect, and the new files of changes that were killed half-way
@@ -21,8 +48,9 @@ QString parseValue(const QByteArray &content);
 // Once the new store has replaced the old the change is done, even where
 // the folder will not sync (tried twice).
 // Where no file can be created beside the store (a folder without write
-// permission), the store is rewritten and synced in place. Throws
-// std::runtime_error on failure, and where the store is a planted link.
+// permission), the store is rewritten and synced in place. Throws Refused
+// where the store behind its name is refused (a link of someone else, or a
+// file with other names), and std::runtime_error on any other failure.
 void writeValue(const QString &value);
 
 } // namespace PasswordStore

@@ -26,6 +26,7 @@ struct Decision
     Kind kind = Stay;
     qint64 number = 0;        // the record to read (Read)
     bool clearLabel = false;  // next on an empty archive: the editor turns to a new record
+    QString failure;          // what the editor says (Failed)
 };
 Decision decide(Step step, const QString &label, qint64 count, LabelRule rule);
 
@@ -40,6 +41,7 @@ struct Saved
     bool ok = false;
     qint64 number = 0;  // the record written, for the label
     QString notice;     // what the information box says
+    QString failure;    // what the editor says where it is not ok
 };
 // Rewrites the record the label names, or appends when the label is empty.
 // `fill` puts the controls into the record buffer and gives it; it runs once

@@ -4,7 +4,6 @@
 #include "common/FolderLinks.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -44,24 +43,42 @@ enum class LockKind { Shared, Exclusive };
     throw ArchiveError(message);
 }
 
-// The size of the regular file open as `fd`; -1 for anything else (errno 0)
-// or when it cannot be known (errno says why). A file with a second name is
-// no archive either: anyone who can write the folder could give that name to
-// a file of someone else, or to another archive. Only the type, the number
-// of names and the size are asked for: a file system that keeps fine-grained
-// times gives a file whose times were looked at a new time at its next
-// write, and the synced write of a record then waits for that time to reach
-// the disk too (about a third longer on ext4).
-qint64 regularFileSize(int fd)
+using FolderLinks::Refusal;
+
+[[noreturn]] void refuse(const QString &path, Refusal refused)
 {
+    const char *what = refused == Refusal::ForeignLink ? "the archive is behind a link of another user"
+                       : refused == Refusal::SecondName ? "the archive is not a regular file (it has other names)"
+                                                        : "the archive is not a regular file";
+    throw ArchiveError(std::string(what) + ": " + QFile::encodeName(path).toStdString(), refused);
+}
+
+// The size of the regular file open as `fd`; -1 when it cannot be known
+// (errno says why) or for anything else, which `refused` then says. A file
+// with a second name is no archive either: anyone who can write the folder
+// could give that name to a file of someone else, or to another archive.
+// Only the type, the number of names and the size are asked for: a file
+// system that keeps fine-grained times gives a file whose times were looked
+// at a new time at its next write, and the synced write of a record then
+// waits for that time to reach the disk too (about a third longer on ext4).
+qint64 regularFileSize(int fd, Refusal &refused)
+{
+    const auto judged = [&refused](mode_t mode, quint64 links, qint64 size) -> qint64 {
+        if (!S_ISREG(mode))
+            refused = Refusal::NotAFile;
+        else if (links > 1)
+            refused = Refusal::SecondName;
+        return refused == Refusal::None ? size : -1;
+    };
 #ifdef STATX_TYPE
     constexpr unsigned int wanted = STATX_TYPE | STATX_NLINK | STATX_SIZE;
     struct statx sx;
     if (::statx(fd, "", AT_EMPTY_PATH, wanted, &sx) == 0) {
-        errno = 0;
-        if ((sx.stx_mask & wanted) != wanted || !S_ISREG(sx.stx_mode) || sx.stx_nlink > 1)
+        if ((sx.stx_mask & wanted) != wanted) {
+            errno = ENOTSUP;
             return -1;
-        return static_cast<qint64>(sx.stx_size);
+        }
+        return judged(sx.stx_mode, sx.stx_nlink, static_cast<qint64>(sx.stx_size));
     }
     if (errno != ENOSYS)
         return -1;
@@ -69,8 +86,7 @@ qint64 regularFileSize(int fd)
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return -1;
-    errno = 0;
-    return S_ISREG(st.st_mode) && st.st_nlink <= 1 ? static_cast<qint64>(st.st_size) : -1;
+    return judged(st.st_mode, st.st_nlink, static_cast<qint64>(st.st_size));
 }
 
 // One open of the archive for one operation. The descriptor (and with it the
@@ -83,13 +99,14 @@ public:
     {
         // Opens the existing file or creates it empty; an existing file is
         // never truncated, whatever made a first attempt fail.
-        const FolderLinks::Opened opened = FolderLinks::openTypeCheckedByCaller(QFile::encodeName(path), O_RDWR, true);
-        if (opened.planted)
-            fail(path, "the archive is not a regular file");
+        FolderLinks::Opened opened = FolderLinks::openTypeCheckedByCaller(QFile::encodeName(path), O_RDWR, true);
+        if (opened.refused != Refusal::None)
+            refuse(path, opened.refused);
         if (opened.fd < 0)
             fail(path, "cannot open or create the archive", errno);
         m_fd = opened.fd;
         m_created = opened.created;
+        m_folder = std::move(opened.folder);
         // A constructor that throws gets no destructor: close here.
         try {
             // A new file is there after a power cut only once the folder's
@@ -99,9 +116,12 @@ public:
             lock(kind);
             // Taken under the lock, where no other operation changes the
             // size, so one look serves the whole operation.
-            m_size = regularFileSize(m_fd);
+            Refusal refused = Refusal::None;
+            m_size = regularFileSize(m_fd, refused);
+            if (refused != Refusal::None)
+                refuse(path, refused);
             if (m_size < 0)
-                fail(path, "the archive is not a regular file", errno);
+                fail(path, "cannot look at the archive", errno);
         } catch (...) {
             ::close(m_fd);
             m_fd = -1;
@@ -229,9 +249,11 @@ public:
     }
 
 private:
+    // The folder the file is in: behind an administrator's link, the one the
+    // link leads to.
     void syncFolder() const
     {
-        if (const int err = DiskSync::syncFolder(QFileInfo(m_path).absolutePath()))
+        if (const int err = m_folder.sync())
             fail(m_path, "cannot sync the folder of the new archive", err);
     }
 
@@ -331,6 +353,7 @@ private:
     QString m_path;
     int m_recordSize;
     int m_fd = -1;
+    FolderLinks::Folder m_folder;
     qint64 m_size = 0;
     bool m_created = false;
     bool m_useFlock = false;
@@ -539,6 +562,30 @@ void RecordFile::scanRanges(const std::vector<ByteRange> &ranges,
 }
 
 void RecordFile::setLockTimeoutMs(int ms) { lockTimeoutMs.store(std::max(0, ms)); }
+
+QString ArchiveErrorMessage(const ArchiveError &error)
+{
+    switch (error.refused()) {
+    case Refusal::None:
+        break;
+    case Refusal::ForeignLink:
+        return QStringLiteral("Attenzione: il file di archivio si raggiunge attraverso un collegamento di un altro "
+                              "utente, che per sicurezza non viene seguito.")
+               + QStringLiteral("\n\r\n\r")
+               + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file di archivio.");
+    case Refusal::NotAFile:
+        return QStringLiteral("Attenzione: al posto del file di archivio si trova un elemento che non è un file, e non "
+                              "viene utilizzato.")
+               + QStringLiteral("\n\r\n\r")
+               + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file di archivio.");
+    case Refusal::SecondName:
+        return QStringLiteral("Attenzione: il file di archivio ha anche un altro nome (un collegamento fisico), e per "
+                              "sicurezza non viene utilizzato.")
+               + QStringLiteral("\n\r\n\r")
+               + QStringLiteral("Rivolgersi all'amministratore del sistema perché lo sostituisca con una sua copia.");
+    }
+    return ArchiveAccessMessage();
+}
 
 QString ArchiveAccessMessage()
 {

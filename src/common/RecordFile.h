@@ -10,9 +10,12 @@
 // (synced) before they return; a failed sync fails the write, an error
 // reported by the close after a good sync does not. A new archive's folder
 // is synced once the file is made, and again before its first record is
-// reported saved. A link planted in the program folder by someone else, or a
+// reported saved; behind a link to another folder, that folder is the one
+// synced. A link planted in the program folder by someone else, a pipe, or a
 // file with a second name, is refused as a file that is not an archive (see
-// FolderLinks).
+// FolderLinks), and the error says which.
+
+#include "common/FolderLinks.h"
 
 #include <QString>
 #include <functional>
@@ -23,7 +26,17 @@
 class ArchiveError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ArchiveError(const std::string &what, FolderLinks::Refusal refused = FolderLinks::Refusal::None)
+        : std::runtime_error(what), m_refused(refused)
+    {
+    }
+    // What refused the archive, where nothing failed but the file under its
+    // name is none to use; None for an archive that could not be opened,
+    // created, locked, read, written or synced.
+    FolderLinks::Refusal refused() const { return m_refused; }
+
+private:
+    FolderLinks::Refusal m_refused;
 };
 
 class RecordFile
@@ -99,3 +112,7 @@ private:
 // "Attenzione: il sistema non permette di accedere all'archivio." LF CR LF CR
 // "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."
 QString ArchiveAccessMessage();
+
+// What the user is told of a caught ArchiveError: why the archive was
+// refused, or for any other failure ArchiveAccessMessage().
+QString ArchiveErrorMessage(const ArchiveError &error);

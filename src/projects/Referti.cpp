@@ -605,7 +605,7 @@ void TfrmReferti::cmdSalvaClick()
             return record.data();
         });
     if (!saved.ok) {
-        platform::plain(this, ArchiveAccessMessage());
+        platform::plain(this, saved.failure);
         return;
     }
     ui->lblPosizione->setText(RecordBrowser::labelText(saved.number));

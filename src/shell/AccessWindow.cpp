@@ -29,7 +29,10 @@ TitleBand addTitleBand(QWidget *panel, const QString &titlePicture)
 bool storedPasswordMatches(QLabel *lblMemory, const QString &typed)
 {
     try {
-        lblMemory->setText(PasswordStore::readValue());
+        const PasswordStore::Reading stored = PasswordStore::read();
+        if (stored.refused != FolderLinks::Refusal::None)
+            throw PasswordStore::Refused(stored.refused);
+        lblMemory->setText(stored.value);
         lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
     } catch (...) {
         lblMemory->clear();
@@ -38,6 +41,29 @@ bool storedPasswordMatches(QLabel *lblMemory, const QString &typed)
     const bool match = TrimText(lblMemory->text()) == TrimText(UpperAscii(typed));
     lblMemory->clear();
     return match;
+}
+
+QString RefusedStoreMessage(FolderLinks::Refusal refused)
+{
+    switch (refused) {
+    case FolderLinks::Refusal::ForeignLink:
+        return QStringLiteral("Attenzione: il file delle password unins000.dll si raggiunge attraverso un "
+                              "collegamento di un altro utente, che per sicurezza non viene seguito.")
+               + QStringLiteral("\n\r\n\r")
+               + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file delle password.");
+    case FolderLinks::Refusal::SecondName:
+        return QStringLiteral("Attenzione: il file delle password unins000.dll ha anche un altro nome (un "
+                              "collegamento fisico), e per sicurezza non viene utilizzato.")
+               + QStringLiteral("\n\r\n\r")
+               + QStringLiteral("Rivolgersi all'amministratore del sistema perché lo sostituisca con una sua copia.");
+    case FolderLinks::Refusal::NotAFile:
+    case FolderLinks::Refusal::None:
+        break;
+    }
+    return QStringLiteral("Attenzione: al posto del file delle password unins000.dll si trova un elemento che non "
+                          "è un file, e non viene utilizzato.")
+           + QStringLiteral("\n\r\n\r")
+           + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file delle password.");
 }
 
 } // namespace access

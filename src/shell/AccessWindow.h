@@ -2,6 +2,8 @@
 // What the login and the password change windows share: their rose look with
 // the title band, and the reading of the password store.
 
+#include "common/FolderLinks.h"
+
 #include <QColor>
 #include <QString>
 
@@ -29,7 +31,11 @@ TitleBand addTitleBand(QWidget *panel, const QString &titlePicture);
 // Reads the store into lblMemory, unscrambles it there and compares it with
 // the typed password upper-cased, both trimmed. lblMemory is emptied again
 // before returning: nothing reads the stored password after the comparison.
-// Throws when the stored value is not hexadecimal.
+// Throws PasswordStore::Refused when the store is refused, a conversion
+// error when the stored value is not hexadecimal.
 bool storedPasswordMatches(QLabel *lblMemory, const QString &typed);
+
+// What the login and the password change say of a store they refused.
+QString RefusedStoreMessage(FolderLinks::Refusal refused);
 
 } // namespace access

@@ -150,6 +150,11 @@ void TfrmCambiaPassword::cmdOKClick()
         ui->lblMemory->clear();
         platform::plain(this, QStringLiteral("Modifica della password completata con successo."));
         close();
+    } catch (const PasswordStore::Refused &refused) {
+        // Neither the old password is wrong nor the change failed: the store
+        // behind the name is not used.
+        ui->lblMemory->clear();
+        platform::plain(this, access::RefusedStoreMessage(refused.refused()));
     } catch (...) {
         ui->lblMemory->clear();
         platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "

@@ -1,6 +1,5 @@
 #include "shell/EditorKit.h"
 
-#include "common/RecordFile.h"
 #include "platform/Messages.h"
 
 #include <QLabel>
@@ -21,7 +20,7 @@ void showBrowseStep(QWidget *editor, QLabel *lblPosizione, const RecordBrowser::
         platform::information(editor, RecordBrowser::EmptyArchiveMessage());
         break;
     case Decision::Failed:
-        platform::error(editor, ArchiveAccessMessage());
+        platform::error(editor, step.failure);
         break;
     case Decision::Stay:
         break;

@@ -1,5 +1,6 @@
 #include "shell/Password.h"
 
+#include "common/PasswordStore.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "platform/ProgramEnd.h"
@@ -129,6 +130,10 @@ void TfrmPassword::cmdOKClick()
         platform::warning(this, QStringLiteral("Attenzione: password errata."));
         txtPassword->clear();
         txtPassword->setFocus(Qt::OtherFocusReason);
+    } catch (const PasswordStore::Refused &refused) {
+        // Neither right nor wrong: the store behind the name is not read.
+        lblMemory->clear();
+        platform::plain(this, access::RefusedStoreMessage(refused.refused()));
     } catch (...) {
         lblMemory->clear();
         platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "

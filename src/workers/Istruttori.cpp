@@ -751,7 +751,7 @@ void TfrmIstruttori::cmdSalvaClick()
             return WorkerBuffer.data();
         });
     if (!saved.ok) {
-        platform::error(this, ArchiveAccessMessage());
+        platform::error(this, saved.failure);
         return;
     }
     ui->lblPosizione->setText(RecordBrowser::labelText(saved.number));

@@ -181,7 +181,7 @@ void TestPasswordStore::readMissingStore()
 {
     TempProgramFolder folder;
     QCOMPARE(PasswordStore::path(), folder.file(QStringLiteral("unins000.dll")));
-    QCOMPARE(PasswordStore::readValue(), QString());
+    QCOMPARE(PasswordStore::read().value, QString());
     // Reading never creates the store.
     QCOMPARE(QFile::exists(PasswordStore::path()), false);
 }
@@ -212,7 +212,7 @@ void TestPasswordStore::read()
     QFETCH(QString, value);
     TempProgramFolder folder;
     writeBytes(PasswordStore::path(), content);
-    QCOMPARE(PasswordStore::readValue(), value);
+    QCOMPARE(PasswordStore::read().value, value);
 }
 
 void TestPasswordStore::shippedStore()
@@ -221,8 +221,8 @@ void TestPasswordStore::shippedStore()
     QVERIFY(!shipped.isEmpty());
     TempProgramFolder folder;
     QVERIFY(QFile::copy(shipped, PasswordStore::path()));
-    QCOMPARE(PasswordStore::readValue(), kDefaultScrambled);
-    QCOMPARE(TCrypt::Desencripta(PasswordStore::readValue()),
+    QCOMPARE(PasswordStore::read().value, kDefaultScrambled);
+    QCOMPARE(TCrypt::Desencripta(PasswordStore::read().value),
              UpperAscii(TrimText(QStringLiteral(" pergamenodrilo "))));
 }
 
@@ -249,7 +249,7 @@ void TestPasswordStore::largeStoreHoldsNoPassword()
     if (!store.resize(size))
         QSKIP(qPrintable(QStringLiteral("no file of %1 bytes here: %2").arg(size).arg(store.errorString())));
     const int outcome = runWithMemoryCapped(256 * 1024 * 1024, [] {
-        const QString value = PasswordStore::readValue();
+        const QString value = PasswordStore::read().value;
         return value.isEmpty() ? 0 : value == kDefaultScrambled ? 1 : 2;
     });
     QCOMPARE(outcome, holdsPassword ? 1 : 0);
@@ -262,7 +262,7 @@ void TestPasswordStore::writeExactBytes()
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
     PasswordStore::writeValue(value);
     QCOMPARE(readBytes(PasswordStore::path()), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
-    QCOMPARE(PasswordStore::readValue(), value);
+    QCOMPARE(PasswordStore::read().value, value);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("unins000.dll")});
 }
@@ -324,7 +324,7 @@ void TestPasswordStore::writeIsSynced()
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
     PasswordStore::writeValue(value);
     QCOMPARE(sync.calls.load(), 2);
-    QCOMPARE(PasswordStore::readValue(), value);
+    QCOMPARE(PasswordStore::read().value, value);
 }
 
 void TestPasswordStore::failedSyncFailsTheWrite_data()
@@ -479,7 +479,7 @@ void TestPasswordStore::killedChangesLeaveNothingBehind()
     QVERIFY(going.stopped());
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
     PasswordStore::writeValue(value);
-    QCOMPARE(PasswordStore::readValue(), value);
+    QCOMPARE(PasswordStore::read().value, value);
     QCOMPARE(folderEntries(folder).size(), before.size() + 1);
     going.kill();
     PasswordStore::writeValue(value);

@@ -9,6 +9,7 @@
 
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
+#include "common/FolderLinks.h"
 #include "common/PasswordStore.h"
 #include "common/ProjectRecord.h"
 #include "common/ProjectSheet.h"
@@ -157,9 +158,14 @@ const QList<Name> &names()
 }
 
 // What the program does with the file of that kind: one save into the
-// archive, a password change, an export. True when it reported success.
-bool writeTo(Kind kind, const QString &path, int recordSize)
+// archive, a password change, an export. True when it reported success;
+// `refused` then says what refused the file, if anything did.
+bool writeTo(Kind kind, const QString &path, int recordSize, FolderLinks::Refusal *refused = nullptr)
 {
+    FolderLinks::Refusal ignored;
+    if (!refused)
+        refused = &ignored;
+    *refused = FolderLinks::Refusal::None;
     try {
         switch (kind) {
         case Kind::Archive: {
@@ -180,7 +186,11 @@ bool writeTo(Kind kind, const QString &path, int recordSize)
             ProjectSheet::Write(path, QStringList(ProjectSheet::FieldCount, QStringLiteral("x")));
             break;
         }
-    } catch (const ArchiveError &) {
+    } catch (const ArchiveError &e) {
+        *refused = e.refused();
+        return false;
+    } catch (const PasswordStore::Refused &e) {
+        *refused = e.refused();
         return false;
     } catch (const DocumentError &) {
         return false;
@@ -296,15 +306,20 @@ void TestPlantedLinks::aLinkOfSomeoneElseIsNotWrittenThrough()
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
 
-    const bool done = writeTo(kind, link, recordSize);
+    FolderLinks::Refusal refused;
+    const bool done = writeTo(kind, link, recordSize, &refused);
     QCOMPARE(readFile(target), important);
     if (kind == Kind::Archive || kind == Kind::Store) {
-        // Refused, as a name that is no regular file is; nothing written.
+        // Refused for the link; nothing written.
         QVERIFY(!done);
+        QCOMPARE(refused, FolderLinks::Refusal::ForeignLink);
         QVERIFY(isLink(link));
         QCOMPARE(folderEntries(), QStringList{name});
-        if (kind == Kind::Store)
-            QCOMPARE(PasswordStore::readValue(), QString());
+        if (kind == Kind::Store) {
+            const PasswordStore::Reading reading = PasswordStore::read();
+            QCOMPARE(reading.value, QString());
+            QCOMPARE(reading.refused, FolderLinks::Refusal::ForeignLink);
+        }
     } else {
         // The document is made anew in the folder, in place of the link.
         QVERIFY(done);
@@ -382,14 +397,14 @@ void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed()
         // 0: read or written through the link.
         QCOMPARE(runWithoutPrivileges([&] {
                      if (kind == Kind::Store)
-                         return PasswordStore::readValue() == kStoreValue ? 0 : 1;
+                         return PasswordStore::read().value == kStoreValue ? 0 : 1;
                      return writeTo(kind, link, recordSize) ? 0 : 2;
                  }),
                  0);
         if (kind != Kind::Store)
             QVERIFY(looksWritten(kind, readFile(target), recordSize));
     } else if (kind == Kind::Store) {
-        QCOMPARE(PasswordStore::readValue(), kStoreValue);
+        QCOMPARE(PasswordStore::read().value, kStoreValue);
     } else {
         QVERIFY(writeTo(kind, link, recordSize));
         QVERIFY(isLink(link));
@@ -503,7 +518,7 @@ void TestPlantedLinks::everyLinkOfAChainIsJudged()
         QSKIP(qPrintable(why));
 
     if (kind == Kind::Store) {
-        QCOMPARE(PasswordStore::readValue(), followed ? QStringLiteral("SEGRETO") : QString());
+        QCOMPARE(PasswordStore::read().value, followed ? QStringLiteral("SEGRETO") : QString());
         if (!followed) {
             QVERIFY(!writeTo(kind, link, recordSize));
             QCOMPARE(readFile(secret), important);
@@ -630,24 +645,14 @@ void TestPlantedLinks::aFileWithASecondNameIsRefused()
         QSKIP(qPrintable(QStringLiteral("cannot give a file a second name here (link: %1)")
                              .arg(QString::fromLocal8Bit(std::strerror(errno)))));
 
-    if (kind == Kind::Store)
-        QCOMPARE(PasswordStore::readValue(), QString());
-    bool refusedAsNoFile = false;
-    if (kind == Kind::Archive) {
-        const QByteArray record(recordSize, 'r');
-        try {
-            RecordFile(path, recordSize).append(record.constData());
-        } catch (const ArchiveError &e) {
-            refusedAsNoFile = QByteArray(e.what()).contains("not a regular file");
-        }
-    } else {
-        try {
-            PasswordStore::writeValue(kStoreValue);
-        } catch (const std::runtime_error &e) {
-            refusedAsNoFile = QByteArray(e.what()).contains("not a regular file");
-        }
+    if (kind == Kind::Store) {
+        const PasswordStore::Reading reading = PasswordStore::read();
+        QCOMPARE(reading.value, QString());
+        QCOMPARE(reading.refused, FolderLinks::Refusal::SecondName);
     }
-    QVERIFY(refusedAsNoFile);
+    FolderLinks::Refusal refused;
+    QVERIFY(!writeTo(kind, path, recordSize, &refused));
+    QCOMPARE(refused, FolderLinks::Refusal::SecondName);
     QCOMPARE(readFile(other), important);
     QCOMPARE(readFile(path), important);
 }
@@ -667,16 +672,19 @@ void TestPlantedLinks::aPipeUnderTheNameHoldsNothing()
                              .arg(QString::fromLocal8Bit(std::strerror(errno)))));
 
     if (kind == Kind::Store) {
-        // Read as no store at all.
-        const auto read = unlessHeld(pipe, [] { return PasswordStore::readValue(); });
+        // Refused as no file: it holds no password.
+        const auto read = unlessHeld(pipe, [] { return PasswordStore::read(); });
         QVERIFY2(read, "reading the password store waited on the pipe");
-        QCOMPARE(*read, QString());
+        QCOMPARE(read->value, QString());
+        QCOMPARE(read->refused, FolderLinks::Refusal::NotAFile);
     }
-    const auto done = unlessHeld(pipe, [&] { return writeTo(kind, pipe, recordSize); });
+    FolderLinks::Refusal refused = FolderLinks::Refusal::None;
+    const auto done = unlessHeld(pipe, [&] { return writeTo(kind, pipe, recordSize, &refused); });
     QVERIFY2(done, "the program waited on the pipe");
     if (kind == Kind::Archive) {
         // Refused, as a name that is no regular file is.
         QVERIFY(!*done);
+        QCOMPARE(refused, FolderLinks::Refusal::NotAFile);
         QVERIFY(isPipe(pipe));
     } else {
         // A new password store or document takes the pipe's place.

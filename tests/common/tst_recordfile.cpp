@@ -1,3 +1,4 @@
+#include "common/DiskSync.h"
 #include "common/ProjectRecord.h"
 #include "common/RecordFile.h"
 #include "common/WorkerRecord.h"
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <functional>
 #include <limits>
@@ -141,6 +143,8 @@ private slots:
     void closeErrorAfterTheSyncIsASave();
     void newArchiveReachesTheFolder_data();
     void newArchiveReachesTheFolder();
+    void newArchiveBehindALinkReachesItsFolder_data();
+    void newArchiveBehindALinkReachesItsFolder();
     void aSaveGetsInBetweenTheBlocksOfAScan_data();
     void aSaveGetsInBetweenTheBlocksOfAScan();
 
@@ -904,6 +908,60 @@ void TestRecordFile::newArchiveReachesTheFolder()
     QCOMPARE(file.append(record.constData()), holdsRecord ? qint64(3) : qint64(2));
     file.count();
     QCOMPARE(sync.folderCalls.load(), folderCalls);
+}
+
+void TestRecordFile::newArchiveBehindALinkReachesItsFolder_data()
+{
+    QTest::addColumn<bool>("behindALink");
+    QTest::addColumn<bool>("madeBefore");
+    QTest::newRow("new archive") << false << false;
+    QTest::newRow("first record into an empty archive") << false << true;
+    QTest::newRow("new archive behind a link") << true << false;
+    QTest::newRow("first record into an empty archive behind a link") << true << true;
+}
+
+// An administrator moved the archive to another disk and left a link in its
+// place, before the archive was ever made, or as an empty file: the folder
+// whose entries must reach the disk is the one the archive is made in, where
+// the link leads.
+void TestRecordFile::newArchiveBehindALinkReachesItsFolder()
+{
+    QFETCH(bool, behindALink);
+    QFETCH(bool, madeBefore);
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("spostati")));
+    const QString moved = dir->filePath(QStringLiteral("spostati/2024.prg"));
+    const QString archive = behindALink ? moved : path;
+    if (behindALink)
+        QCOMPARE(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()), 0);
+    if (madeBefore)
+        writeFile(archive, QByteArray());
+    struct stat expected;
+    QCOMPARE(::stat(QFile::encodeName(QFileInfo(archive).path()).constData(), &expected), 0);
+
+    std::mutex guard;
+    QList<ino_t> folders;
+    DiskSync::setHook([&](int fd) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::lock_guard<std::mutex> lock(guard);
+            folders.append(st.st_ino);
+        }
+        return 0;
+    });
+    const int size = 32;
+    try {
+        const RecordFile file(path, size);
+        if (madeBefore)
+            QCOMPARE(file.append(fixtureRecord(1, size).constData()), qint64(1));
+        else
+            QCOMPARE(file.count(), qint64(0));
+    } catch (const ArchiveError &e) {
+        DiskSync::setHook({});
+        QFAIL(e.what());
+    }
+    DiskSync::setHook({});
+    QCOMPARE(folders, QList<ino_t>{expected.st_ino});
+    QCOMPARE(fileBytes(archive), madeBefore ? fixtureRecord(1, size) : QByteArray());
 }
 
 void TestRecordFile::aSaveGetsInBetweenTheBlocksOfAScan_data()

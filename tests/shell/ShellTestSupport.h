@@ -4,6 +4,7 @@
 
 #include "app/Startup.h"
 #include "support/Fakes.h"
+#include "support/RefusedFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +35,22 @@ inline QByteArray readStore(const TempProgramFolder &folder)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+// The rows of a test of a store that is no file to use (see RefusedFiles.h):
+// how it was made so, and the message the windows show for it.
+inline void addRefusedStoreRows()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    for (const refusedfiles::Way &way : refusedfiles::ways())
+        QTest::newRow(way.how) << QString::fromLatin1(way.how) << way.storeMessage;
+}
+
+// The shipped store made no file to use as `how` says; empty, or why not here.
+inline QString refuseStore(const TempProgramFolder &folder, const QString &how)
+{
+    return refusedfiles::make(folder.file(QStringLiteral("unins000.dll")), DefaultStore, how);
 }
 
 // Types like QTest::keyClicks, letters beyond ASCII included.

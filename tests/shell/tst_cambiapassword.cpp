@@ -338,6 +338,33 @@ private slots:
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
 
+    void refusedStoreIsNamedAsSuch_data()
+    {
+        addRefusedStoreRows();
+    }
+    // The right old password, and the store not used: the change says why,
+    // never that the old password is wrong, and writes nothing.
+    void refusedStoreIsNamedAsSuch()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        open(QByteArray());
+        const QString why = refuseStore(s->folder, how);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QStringList before = QDir(s->folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, message);
+        QVERIFY(w->isVisible());
+        QVERIFY(ctl<QLabel>(w, "lblMemory")->text().isEmpty());
+        QCOMPARE(QDir(s->folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        if (how != QLatin1String("pipe"))
+            QCOMPARE(readStore(s->folder), DefaultStore);
+    }
+
     void failedWriteLeavesTheOldStore()
     {
         open(DefaultStore);

@@ -219,6 +219,29 @@ private slots:
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
 
+    void refusedStoreIsNamedAsSuch_data()
+    {
+        addRefusedStoreRows();
+    }
+    // The right password typed, and the store not used: the login says why,
+    // never that the password is wrong, and lets nobody in.
+    void refusedStoreIsNamedAsSuch()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        start(QByteArray());
+        const QString why = refuseStore(s->folder, how);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("pergamenodrilo"));
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, platform::MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, message);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmPassword});
+        QVERIFY(ctl<QLabel>(s->windows->frmPassword, "lblMemory")->text().isEmpty());
+    }
+
     void storeIsReadAgainAtEveryOk()
     {
         start(QByteArray());

@@ -14,6 +14,7 @@
 #include "support/Controls.h"
 #include "support/Fakes.h"
 #include "support/Faults.h"
+#include "support/RefusedFiles.h"
 #include "workers/Carta.h"
 #include "workers/CodFisc.h"
 #include "workers/Iban.h"
@@ -809,27 +810,45 @@ private slots:
     void archiveFailures_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("save") << "cmdSalva";
-        QTest::newRow("first") << "cmdPrimo";
-        QTest::newRow("previous") << "cmdIndietro";
-        QTest::newRow("next") << "cmdAvanti";
-        QTest::newRow("last") << "cmdUltimo";
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        // A folder under the name, where the archive can be neither opened
+        // nor created; or an archive that is no file to use, which the
+        // message names.
+        QList<refusedfiles::Way> ways = refusedfiles::ways();
+        ways.prepend({"folder", AccessMessage, QString()});
+        for (const refusedfiles::Way &way : ways) {
+            for (const char *button : {"cmdSalva", "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
+                QTest::addRow("%s, %s", way.how, button) << button << QString::fromLatin1(way.how) << way.archiveMessage;
+        }
     }
 
-    // A folder where the archive can be neither opened nor created.
     void archiveFailures()
     {
         QFETCH(QString, button);
-        QVERIFY(QDir(folder->path()).mkdir("Dipendenti.pro"));
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        const QByteArray records = workerBytes({{Surname, "Bianchi"}});
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QDir(folder->path()).mkdir("Dipendenti.pro"));
+        } else {
+            const QString why = refusedfiles::make(folder->file("Dipendenti.pro"), records, how);
+            if (!why.isEmpty())
+                QSKIP(qPrintable(why));
+        }
         showEditor();
         ctl<QLineEdit>(editor, "txtCognome")->setText("Rossi");
         ctl<QLineEdit>(editor, "txtNome")->setText("Mario");
         click(control<QAbstractButton>(button));
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->last().kind, MessageKind::Error);
-        QCOMPARE(messages->last().text, AccessMessage);
+        QCOMPARE(messages->last().text, message);
         QCOMPARE(ctl<QLabel>(editor, "lblPosizione")->text(), QString());
         QCOMPARE(text("txtCognome"), QStringLiteral("Rossi"));
+        // The file the refused name leads to is left as it was.
+        QFile other(folder->file("altro"));
+        if (other.open(QIODevice::ReadOnly))
+            QCOMPARE(other.readAll(), records);
     }
 
     void keys_data()
