@@ -165,13 +165,17 @@ void PasswordStore::writeValue(const QString &value)
     content += value.toLatin1();
     content += "\r\n";
 
-    const QString store = path();
-    const QByteArray native = QFile::encodeName(store);
+    const QByteArray native = QFile::encodeName(path());
+    // The store where it is: an administrator who moved it to another disk
+    // left a link of root's under its name, which stays, and the new store
+    // takes the place of the file it leads to.
     const FolderLinks::Place place = FolderLinks::locate(native);
     if (place.refused != FolderLinks::Refusal::None)
         throw Refused(place.refused);
+    if (place.name.isEmpty())
+        fail("cannot find the password store", errno);
     ReplacingFile replacement;
-    if (!replacement.create(native)) {
+    if (!replacement.create(place.folder.descriptor(), place.name)) {
         // A folder that is not writable while the store is: the store can
         // only be rewritten where it stands.
         writeInPlace(native, content);
@@ -185,9 +189,17 @@ void PasswordStore::writeValue(const QString &value)
     // as a failure, it would leave the user typing an old password that no
     // longer opens the program.
     struct stat st;
-    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::fstatat(place.folder.descriptor(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(st.st_mode))
         ::fchmod(replacement.fd(), st.st_mode & 07777);
     writeAll(replacement.fd(), content);
-    if (const int err = replacement.replace())
+    const int err = replacement.replace();
+    if (err == EPERM || err == EACCES) {
+        // A sticky folder, and the store another user's: it may be written,
+        // not replaced.
+        writeInPlace(native, content);
+        return;
+    }
+    if (err != 0)
         fail("cannot replace the password store", err);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +96,7 @@ private slots:
     void failedSyncFailsTheWrite();
     void rewrittenInPlaceWhereTheFolderIsReadOnly_data();
     void rewrittenInPlaceWhereTheFolderIsReadOnly();
+    void rewrittenInPlaceWhereItMayNotBeReplaced();
     void killedChangesLeaveNothingBehind();
 };
 
@@ -419,6 +421,44 @@ void TestPasswordStore::rewrittenInPlaceWhereTheFolderIsReadOnly()
     QCOMPARE(readBytes(store), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("unins000.dll")});
+}
+
+// A program folder shared as a sticky one (like /tmp) lets the user make a
+// new store but not move it over a store of another user's, which she may
+// still write: the store is rewritten where it stands, and stays its owner's.
+void TestPasswordStore::rewrittenInPlaceWhereItMayNotBeReplaced()
+{
+    const QString unavailable = permissionTestsUnavailable();
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    TempProgramFolder folder;
+    const QString store = PasswordStore::path();
+    writeBytes(store, "[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(store).constData(), 0666), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 01777), 0);
+    QDir up(folder.path());
+    while (up.cdUp() && up.path() != QDir::rootPath() && up.path() != QDir::tempPath())
+        openToOthers(up.path());
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(store).constData(), &before), 0);
+
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    // 0: done; 1: reported as failed.
+    const int outcome = runWithoutPrivileges([&] {
+        try {
+            PasswordStore::writeValue(value);
+        } catch (const std::runtime_error &) {
+            return 1;
+        }
+        return 0;
+    });
+    QCOMPARE(outcome, 0);
+    QCOMPARE(readBytes(store), QByteArray("[Accesso]\r\nValore=") + value.toLatin1() + "\r\n");
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(store).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(folderEntries(folder), QStringList{QStringLiteral("unins000.dll")});
 }
 
 // A change killed half-way leaves the previous password in effect, and what it

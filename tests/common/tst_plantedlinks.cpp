@@ -364,7 +364,8 @@ void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed_data()
 }
 
 // The administrator who moved a file to another disk (root), or the user,
-// made the link: it leads where it always did.
+// made the link: it leads where it always did, and stays. A password change
+// puts the new store where the link leads.
 void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed()
 {
     QFETCH(QString, name);
@@ -372,10 +373,10 @@ void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed()
     QFETCH(int, recordSize);
     QFETCH(bool, asAnotherUser);
     const QString target = outside(QStringLiteral("spostato"));
-    // The store is only ever read through a link of its own: a change puts
-    // a new store in place of the link, as it puts one in place of a file.
+    // The store moved there holds a password, which a change replaces.
+    const QByteArray before = kind == Kind::Store ? storeText("1A2B") : QByteArray();
     if (kind == Kind::Store)
-        QVERIFY(writeFile(target, storeText("7A7B")));
+        QVERIFY(writeFile(target, before));
     const QString link = folder->file(name);
     if (asAnotherUser) {
         // Root's link, followed by the program of an ordinary user.
@@ -384,32 +385,27 @@ void TestPlantedLinks::aLinkOfTheUserOrOfRootIsFollowed()
             QSKIP(qPrintable(unavailable));
         if (::geteuid() != 0)
             QSKIP("only root can give a link to root");
-        QVERIFY(writeFile(target, kind == Kind::Store ? storeText("7A7B") : QByteArray()));
+        QVERIFY(writeFile(target, before));
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0666), 0);
-        openToOthers(folder->path());
-        openToOthers(elsewhere.path());
+        // The program folder is shared, and so is the folder of the moved
+        // file: the user may make files in both.
+        QCOMPARE(::chmod(QFile::encodeName(folder->path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0777), 0);
     }
     const QString why = makeLink(target, link, ::geteuid());
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
 
-    if (asAnotherUser) {
-        // 0: read or written through the link.
-        QCOMPARE(runWithoutPrivileges([&] {
-                     if (kind == Kind::Store)
-                         return PasswordStore::read().value == kStoreValue ? 0 : 1;
-                     return writeTo(kind, link, recordSize) ? 0 : 2;
-                 }),
-                 0);
-        if (kind != Kind::Store)
-            QVERIFY(looksWritten(kind, readFile(target), recordSize));
-    } else if (kind == Kind::Store) {
-        QCOMPARE(PasswordStore::read().value, kStoreValue);
-    } else {
-        QVERIFY(writeTo(kind, link, recordSize));
-        QVERIFY(isLink(link));
-        QVERIFY(looksWritten(kind, readFile(target), recordSize));
-    }
+    // 0: the store read through the link, and the file written through it.
+    const auto readAndWrite = [&] {
+        if (kind == Kind::Store && PasswordStore::read().value != QLatin1String("1A2B"))
+            return 1;
+        return writeTo(kind, link, recordSize) ? 0 : 2;
+    };
+    QCOMPARE(asAnotherUser ? runWithoutPrivileges(readAndWrite) : readAndWrite(), 0);
+    QVERIFY(isLink(link));
+    QVERIFY(looksWritten(kind, readFile(target), recordSize));
+    QCOMPARE(folderEntries(), QStringList{name});
 }
 
 void TestPlantedLinks::aDocumentReplacesTheLinkOfTheFolderOwner_data()
@@ -468,11 +464,9 @@ void TestPlantedLinks::everyLinkOfAChainIsJudged_data()
             << name << n.kind << n.recordSize << "folder" << false;
         QTest::addRow("%s, the user's links all the way", n.name)
             << name << n.kind << n.recordSize << "trusted" << true;
-        // Followed to the system's limit, and refused. (A password change
-        // puts its new store in place of such a link.)
-        if (n.kind == Kind::Archive)
-            QTest::addRow("%s, links that lead round in a loop", n.name)
-                << name << n.kind << n.recordSize << "loop" << false;
+        // Followed to the system's limit, and refused.
+        QTest::addRow("%s, links that lead round in a loop", n.name)
+            << name << n.kind << n.recordSize << "loop" << false;
     }
 }
 

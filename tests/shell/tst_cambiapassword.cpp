@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace shelltest;
 
@@ -277,6 +279,40 @@ private slots:
         QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("nUOVa"));
         QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
         QCOMPARE(s->messages.count(), 2);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
+    }
+
+    // The administrator moved the store to another disk and left root's link
+    // in its place: the change writes the new store there, the link stays,
+    // and the new password opens the program.
+    void movedStoreKeepsItsLink()
+    {
+        QTemporaryDir disk;
+        QVERIFY(disk.isValid());
+        const QString moved = disk.filePath(QStringLiteral("unins000.dll"));
+        QFile file(moved);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(DefaultStore), DefaultStore.size());
+        file.close();
+        open(QByteArray());
+        const QByteArray link = QFile::encodeName(s->folder.file(QStringLiteral("unins000.dll")));
+        QCOMPARE(::symlink(QFile::encodeName(moved).constData(), link.constData()), 0);
+        if (::lchown(link.constData(), 0, gid_t(-1)) != 0)
+            QSKIP("only root can give a link to root");
+        fill(QStringLiteral("pergamenodrilo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(ctl<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().text, Done);
+        QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
+        QCOMPARE(QFileInfo(QFile::decodeName(link)).symLinkTarget(), moved);
+        QCOMPARE(readStore(s->folder), NuovaStore);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("unins000.dll")});
+        checkLoginBack();
+
+        QTest::keyClicks(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), QStringLiteral("nuova"));
+        QTest::keyClick(ctl<QLineEdit>(s->windows->frmPassword, "txtPassword"), Qt::Key_Return);
+        QCOMPARE(s->messages.count(), 1);
         QCOMPARE(visibleWindows(), QList<QWidget *>{s->windows->frmAvvio});
     }
 
