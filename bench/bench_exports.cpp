@@ -7,12 +7,19 @@
 // nothing stands, so that neither pays for freeing the other's. The reading
 // of the grid rows is timed too, and the export made again over the previous
 // one (again_ms), as it is from the second time on.
+//
+// PlantedNames: a short export into a folder where someone else has put
+// 100,000 (or 300,000) empty files named like the program's new files for
+// the document, alternated with the same export into a clean folder; the
+// difference is what the planted names cost an export (extra_ms), the first
+// export, which starts the look for left-behind files, apart (first_extra_ms).
 
 #include "BenchArchives.h"
 
 #include "common/ExportScans.h"
 #include "common/SpreadsheetExportDocument.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -151,6 +158,63 @@ void WorkerExport(benchmark::State &state)
     exportBesideFloor(state, exports().workers, ReadWorkerExportRows, QStringLiteral("Personale Interno"));
 }
 BENCHMARK(WorkerExport)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// A folder holding `count` empty files of someone else, each under a name
+// like those of the program's new files for "Export.xls".
+void plantNames(const QString &folder, int count)
+{
+    std::mt19937_64 random(count);
+    const QByteArray base = QFile::encodeName(folder) + "/.Export.xls.";
+    for (int n = 0; n < count; ++n) {
+        const QByteArray name = base + QByteArray::number(qint64(random() % 4000000)) + '.'
+                                + QByteArray::number(quint64(random()), 16).rightJustified(16, '0');
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0 || ::fchown(fd, 65534, 65534) != 0)
+            throw std::runtime_error("cannot plant a name of someone else (the benchmark needs root)");
+        ::close(fd);
+    }
+}
+
+void PlantedNames(benchmark::State &state)
+{
+    QTemporaryDir planted, clean;
+    try {
+        plantNames(planted.path(), int(state.range(0)));
+    } catch (const std::runtime_error &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const QString plantedDocument = planted.filePath(QStringLiteral("Export.xls"));
+    const QString cleanDocument = clean.filePath(QStringLiteral("Export.xls"));
+    const QList<SpreadsheetColumn> header = columns(3);
+    const QString text = QStringLiteral("Rossi Mario");
+    const auto cell = [&](int, int) -> const QString & { return text; };
+    const auto write = [&](const QString &document) {
+        const bench::Clock::time_point t0 = bench::Clock::now();
+        WriteSpreadsheetExportDocument(document, QStringLiteral("Foglio"), header, 100, cell);
+        return bench::seconds(bench::Clock::now() - t0);
+    };
+    std::vector<double> inPlanted, inClean, extra;
+    double firstExtra = 0;
+    for (auto _ : state) {
+        const double c = write(cleanDocument);
+        const double p = write(plantedDocument);
+        state.SetIterationTime(p);
+        if (inPlanted.empty())
+            firstExtra = p - c;
+        inPlanted.push_back(p);
+        inClean.push_back(c);
+        extra.push_back(p - c);
+    }
+    state.counters["planted_ms"] = bench::median(inPlanted) * 1e3;
+    state.counters["clean_ms"] = bench::median(inClean) * 1e3;
+    state.counters["extra_ms"] = bench::median(extra) * 1e3;
+    state.counters["first_extra_ms"] = firstExtra * 1e3;
+    state.counters["worst_extra_ms"] = *std::max_element(extra.begin(), extra.end()) * 1e3;
+}
+BENCHMARK(PlantedNames)->Arg(100000)->Arg(300000)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,9 +13,20 @@ std::mutex hookMutex;
 DiskSync::Hook hook;
 DiskSync::CloseHook closeHook;
 
-int realSync(int fd)
+enum class Kind { Data, File, FileSystem };
+
+int realSync(int fd, Kind kind)
 {
     int r;
+    if (kind == Kind::FileSystem) {
+#if defined(__linux__)
+        r = ::syncfs(fd);
+        return r == 0 ? 0 : errno;
+#else
+        ::sync();
+        return 0;
+#endif
+    }
 #if defined(__APPLE__)
     // fsync only reaches the drive's cache there; F_FULLFSYNC reaches the
     // platters. A file system without it (some network folders) gets fsync.
@@ -23,6 +34,12 @@ int realSync(int fd)
     if (r != 0 && (errno == ENOTSUP || errno == EINVAL))
         r = ::fsync(fd);
 #elif defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+    if (kind == Kind::File) {
+        do {
+            r = ::fsync(fd);
+        } while (r != 0 && errno == EINTR);
+        return r == 0 ? 0 : errno;
+    }
     do {
         r = ::fdatasync(fd);
     } while (r != 0 && errno == EINTR);
@@ -34,19 +51,23 @@ int realSync(int fd)
     return r == 0 ? 0 : errno;
 }
 
-int sync(int fd)
+int sync(int fd, Kind kind = Kind::Data)
 {
     DiskSync::Hook current;
     {
         std::lock_guard<std::mutex> lock(hookMutex);
         current = hook;
     }
-    return current ? current(fd) : realSync(fd);
+    return current ? current(fd) : realSync(fd, kind);
 }
 
 } // namespace
 
 int DiskSync::syncData(int fd) { return sync(fd); }
+
+int DiskSync::syncFile(int fd) { return sync(fd, Kind::File); }
+
+int DiskSync::syncFileSystem(int fd) { return sync(fd, Kind::FileSystem); }
 
 int DiskSync::syncFolder(const QString &path)
 {

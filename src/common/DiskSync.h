@@ -13,6 +13,15 @@ namespace DiskSync {
 // fsync otherwise, the full sync on macOS). Returns 0 or the errno value.
 int syncData(int fd);
 
+// The data and the attributes (permissions, group) of an open file on the
+// disk (fsync; the full sync on macOS). Returns 0 or the errno value.
+int syncFile(int fd);
+
+// Everything on the file system of the open file `fd` (syncfs where the
+// system has it, every file system otherwise): the entries of a folder that
+// the user may not open to sync. Returns 0 or the errno value.
+int syncFileSystem(int fd);
+
 // The entries of a folder on the disk, after a file in it was created or
 // renamed. Returns 0 or the errno value; a file system that cannot sync a
 // folder (EINVAL) counts as done.
@@ -25,7 +34,7 @@ int syncOpenFolder(int fd);
 // here. The descriptor is closed whatever is returned.
 int closeFile(int fd);
 
-// For tests: every sync (data and folder) calls the hook instead, with the
+// For tests: every sync (data, file, file system and folder) calls the hook instead, with the
 // descriptor about to be synced; it returns 0 or the errno value to report.
 // An empty hook restores the real sync.
 using Hook = std::function<int(int fd)>;

@@ -1,12 +1,15 @@
 #include "common/DocumentFile.h"
 
 #include "common/CodePage.h"
+#include "common/DiskSync.h"
+#include "common/FolderLinks.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <fcntl.h>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -42,6 +45,18 @@ bool writeAllTo(int fd, const char *data, qsizetype size)
         size -= written;
     }
     return true;
+}
+
+// Whether the folder refused the user a new file or the move of one over the
+// name, so that the document can only be written where it stands. A file
+// system mounted read-only refuses that too.
+bool refusedByTheFolder(int err) { return err == EACCES || err == EPERM; }
+
+// The document under its name, opened to be written over from its start,
+// or -1.
+int openInPlace(const QString &path)
+{
+    return FolderLinks::open(QFile::encodeName(path), O_WRONLY, false).fd;
 }
 
 } // namespace
@@ -120,17 +135,26 @@ DocumentFile::DocumentFile(const QString &path) : m_path(path)
 {
     m_buffer = takeBuffer(keptBuffer);
     m_capacity = BufferBytes;
-    if (!m_file.create(QFile::encodeName(path))) {
+    if (m_file.create(QFile::encodeName(path))) {
+        m_fd = m_file.fd();
+        return;
+    }
+    if (refusedByTheFolder(errno)) {
+        m_fd = openInPlace(path);
+        m_inPlace = m_fd >= 0;
+    }
+    if (!m_inPlace) {
         keptBuffer = std::move(m_buffer);
         throw DocumentError("cannot create " + path.toStdString());
     }
-    m_fd = m_file.fd();
 }
 
 DocumentFile::~DocumentFile()
 {
-    // The writer is done with the new file before it goes.
+    // The writer is done with the file before it goes.
     m_writer.reset();
+    if (m_inPlace && m_fd >= 0)
+        ::close(m_fd);
     if (m_capacity == BufferBytes)
         keptBuffer = std::move(m_buffer);
     if (m_otherCapacity == BufferBytes)
@@ -241,7 +265,54 @@ void DocumentFile::close()
 {
     writeOut();
     m_writer.reset();
+    if (m_inPlace) {
+        const int fd = m_fd;
+        m_fd = -1;
+        finishInPlace(fd);
+        return;
+    }
     m_fd = -1;
-    if (m_file.replace() != 0)
+    const int err = m_file.replace();
+    if (err == 0)
+        return;
+    if (!refusedByTheFolder(err))
         throw DocumentError("cannot replace " + m_path.toStdString());
+    copyInPlace();
+}
+
+// The rename was refused: the document written into the new file, which is
+// still open, is copied over the one under the name.
+void DocumentFile::copyInPlace()
+{
+    const int fd = openInPlace(m_path);
+    if (fd < 0)
+        throw DocumentError("cannot replace " + m_path.toStdString());
+    const int from = m_file.fd();
+    for (off_t at = 0;;) {
+        ssize_t got;
+        do {
+            got = ::pread(from, m_buffer.get(), size_t(m_capacity), at);
+        } while (got < 0 && errno == EINTR);
+        if (got == 0)
+            break;
+        if (got < 0 || !writeAllTo(fd, m_buffer.get(), got)) {
+            ::close(fd);
+            throw DocumentError(failure());
+        }
+        at += got;
+    }
+    finishInPlace(fd);
+}
+
+// The document written in place from its start: what is left of the
+// previous one beyond its end is cut off, and it is synced and closed.
+void DocumentFile::finishInPlace(int fd)
+{
+    const off_t size = ::lseek(fd, 0, SEEK_CUR);
+    int err = size < 0 || ::ftruncate(fd, size) != 0 ? errno : 0;
+    if (err == 0)
+        err = DiskSync::syncData(fd);
+    const int closed = DiskSync::closeFile(fd);
+    if (err != 0 || closed != 0)
+        throw DocumentError(failure());
 }

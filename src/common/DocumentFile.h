@@ -7,6 +7,13 @@
 // No byte-order mark, no line breaks of its own. A document longer than a
 // block is written by a thread of its own, a block at a time and in order,
 // while the next block is gathered.
+//
+// Where the folder does not let the user make a file in it (an office that
+// keeps it read-only, with the documents made ahead and writable), or not
+// replace the one under the name (a sticky folder, the document another
+// user's), the document is written in place instead, through the links the
+// archives follow (see FolderLinks) and never into a file with other names,
+// and reported as failed only when that fails too.
 
 #include "common/ReplacingFile.h"
 
@@ -29,7 +36,8 @@ public:
 class DocumentFile
 {
 public:
-    // Throws DocumentError when the file cannot be created.
+    // Throws DocumentError when the file can neither be created nor opened
+    // in place.
     explicit DocumentFile(const QString &path);
     // A document left without close() (an exception on the way) is given up:
     // the previous one stays.
@@ -79,10 +87,14 @@ private:
     // DocumentError when they could not be.
     void waitForWriter();
     std::string failure() const;
+    void copyInPlace();
+    void finishInPlace(int fd);
 
     QString m_path;
     ReplacingFile m_file;
     int m_fd = -1;
+    // m_fd is the document itself, written in place.
+    bool m_inPlace = false;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_capacity = 0;
     qsizetype m_used = 0;

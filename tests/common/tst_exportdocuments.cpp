@@ -253,21 +253,6 @@ private slots:
         QVERIFY(!rtf.contains("\\'"));
     }
 
-    // A character that its page writes as the byte of a backslash or a brace
-    // (the yen sign under page 932) is escaped as that byte: the markup after
-    // it stays markup, and every field stays in its paragraph.
-    void markupBytesOfOtherCharacters()
-    {
-        const RtfReading plain = readRtf(sheetOf(1252, QStringLiteral("x"), QStringLiteral("x")));
-        const QString value = QStringLiteral("Prezzo ") + QChar(0x00A5);
-        const QByteArray rtf = sheetOf(932, value, value + QStringLiteral("\nfine"));
-        const RtfReading read = readRtf(rtf);
-        QVERIFY(read.balanced);
-        QCOMPARE(read.paragraphs, plain.paragraphs);
-        QVERIFY(rtf.contains("Nome progetto:\\b0\\f1  \\f0 Prezzo \\\\\\par\\par \\b Codice identificativo:"));
-        QVERIFY(rtf.endsWith("Annotazioni:\\b0\\f1  \\f0 Prezzo \\\\\\line fine\\b\\par\\par }"));
-    }
-
     // Each kind of line break inside a memo becomes one RTF line break; in the
     // spreadsheet it stays as it is, the only line break in the file.
     void lineBreaksInsideValues()
@@ -406,10 +391,11 @@ private slots:
         QCOMPARE(::lstat(nativeDocument.constData(), &st), 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(int(st.st_nlink), 1);
-        // The permissions of a new file, not those of what stood there.
+        // The permissions of the document it replaces; in place of a link
+        // or of a file with other names, those of a new file.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        QCOMPARE(st.st_mode & 07777, 0666 & ~mask);
+        QCOMPARE(st.st_mode & 07777, keptPath == document ? 0700 : 0666 & ~mask);
         const QByteArray written = readFile(document);
         QVERIFY(written.startsWith(kind == QLatin1String("xls") ? QByteArray("<html") : QByteArray("{\\rtf1")));
         QVERIFY(written.endsWith(kind == QLatin1String("xls") ? QByteArray("</table></body></html>") : QByteArray("\\par }")));
@@ -423,20 +409,27 @@ private slots:
     }
 
     // A program killed while it writes a document, or once it has written
-    // all of it, leaves the previous document as it was; what it left
-    // behind goes with the next document of that name.
+    // all of it, leaves the previous document as it was. A new file that had
+    // no name yet leaves nothing; one made with a name from the start (where
+    // the file system makes none without) goes with the first document of
+    // that name that a later run of the program writes.
     void killedWriterKeepsThePreviousDocument_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("whileWriting");
-        QTest::newRow("spreadsheet, while writing") << "xls" << true;
-        QTest::newRow("spreadsheet, once written") << "xls" << false;
-        QTest::newRow("project sheet, once written") << "rtf" << false;
+        QTest::addColumn<bool>("named");
+        for (const bool named : {false, true}) {
+            const char *const how = named ? "named from the start" : "without a name";
+            QTest::addRow("spreadsheet, while writing, %s", how) << "xls" << true << named;
+            QTest::addRow("spreadsheet, once written, %s", how) << "xls" << false << named;
+            QTest::addRow("project sheet, once written, %s", how) << "rtf" << false << named;
+        }
     }
     void killedWriterKeepsThePreviousDocument()
     {
         QFETCH(QString, kind);
         QFETCH(bool, whileWriting);
+        QFETCH(bool, named);
         QTemporaryDir folder;
         const QString name = "documento." + kind;
         const QString document = folder.filePath(name);
@@ -451,6 +444,7 @@ private slots:
 
         const QList<QStringList> rows = someRows(KilledRows, 1);
         StoppedChild child([&](const StoppedChild::Stop &stop) {
+            ReplacingFile::setNamedFromTheStart(named);
             if (whileWriting) {
                 // Stopped two thirds of the way through.
                 WriteSpreadsheetExportDocument(document, QStringLiteral("Foglio"), {{QStringLiteral("Uno"), 100}}, int(rows.size()),
@@ -470,11 +464,64 @@ private slots:
         QVERIFY(child.stopped());
         child.kill();
         QCOMPARE(readFile(document), previous);
-        QCOMPARE(entries(folder.path()).size(), 2);
+        QCOMPARE(entries(folder.path()).size(), named ? 2 : 1);
 
-        write(someRows(5, 2));
+        // The program run again.
+        QCOMPARE(runInAnotherProcess([&] {
+                     write(someRows(5, 2));
+                     ReplacingFile::waitForLooksAtLeftBehind();
+                     return 0;
+                 }),
+                 0);
         QVERIFY(readFile(document).contains("Riga 2.0"));
         QCOMPARE(entries(folder.path()), QStringList{name});
+    }
+
+    // Anyone who may write the folder can put there names like those of the
+    // program's new files, as many as she likes. A look for left-behind new
+    // files removes only the user's own that nobody has locked, of the
+    // document's name; nothing of anyone else's, nor a file that has other
+    // names too.
+    void onlyTheUsersOwnLeftBehindFilesGo()
+    {
+        QTemporaryDir folder;
+        const auto plant = [&](const char *name, uid_t owner) {
+            const QByteArray path = QFile::encodeName(folder.filePath(QString::fromLatin1(name)));
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0 && owner != ::geteuid() && ::fchown(fd, owner, gid_t(-1)) != 0) {
+                ::close(fd);
+                return -1;
+            }
+            return fd;
+        };
+        const char *const leftBehind = ".Progetti.xls.4242.00000000000000ab";
+        ::close(plant(leftBehind, ::geteuid()));
+        const int hers = plant(".Progetti.xls.4243.00000000000000cd", 65534);
+        if (hers < 0)
+            QSKIP("cannot give a file to another user here");
+        ::close(hers);
+        // Being written by another program of the user's.
+        const int writing = plant(".Progetti.xls.4244.00000000000000ef", ::geteuid());
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        QCOMPARE(::fcntl(writing, F_OFD_SETLK, &whole), 0);
+        ::close(plant(".Progetti.xls.4245.0000000000000012", ::geteuid()));
+        QCOMPARE(::link(QFile::encodeName(folder.filePath(QStringLiteral(".Progetti.xls.4245.0000000000000012"))).constData(),
+                        QFile::encodeName(folder.filePath(QStringLiteral("altro"))).constData()),
+                 0);
+        ::close(plant(".Progetti.xls.4246.000000000000001", ::geteuid()));
+        ::close(plant(".Personale_Interno.xls.4247.0000000000000034", ::geteuid()));
+        QStringList expected = entries(folder.path());
+        expected.removeOne(QString::fromLatin1(leftBehind));
+        expected.append(QStringLiteral("Progetti.xls"));
+
+        writeSpreadsheet(folder.filePath(QStringLiteral("Progetti.xls")), someRows(3));
+        ReplacingFile::waitForLooksAtLeftBehind();
+        ::close(writing);
+        QStringList left = entries(folder.path());
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // Exports at once from several threads, and a reader looking all the

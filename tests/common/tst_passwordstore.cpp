@@ -2,6 +2,7 @@
 #include "common/DiskSync.h"
 #include "common/PasswordStore.h"
 #include "common/ProgramFolder.h"
+#include "common/ReplacingFile.h"
 #include "common/TextRoutines.h"
 #include "support/CoreFakes.h"
 #include "support/Faults.h"
@@ -325,7 +326,9 @@ void TestPasswordStore::writeIsSynced()
     FakeDiskSync sync;
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
     PasswordStore::writeValue(value);
-    QCOMPARE(sync.calls.load(), 2);
+    // The new store, its permissions once in place (the user's defaults,
+    // where no store stood), the folder.
+    QCOMPARE(sync.calls.load(), 3);
     QCOMPARE(PasswordStore::read().value, value);
 }
 
@@ -462,7 +465,8 @@ void TestPasswordStore::rewrittenInPlaceWhereItMayNotBeReplaced()
 }
 
 // A change killed half-way leaves the previous password in effect, and what it
-// left behind goes with the next change; a change still going on keeps its
+// left behind goes with the first change that the program (this run, or a
+// later one) makes in the folder; a change still going on keeps its
 // new file, and no file of any other name is touched, however like the
 // program's own it looks.
 void TestPasswordStore::killedChangesLeaveNothingBehind()
@@ -498,7 +502,10 @@ void TestPasswordStore::killedChangesLeaveNothingBehind()
 
     // Each change is killed once its new store is written, before it takes
     // the store's name.
+    // Its new file has a name from the start, as on a file system that
+    // makes none without: a new file without a name leaves nothing.
     const auto change = [](const StoppedChild::Stop &stop) {
+        ReplacingFile::setNamedFromTheStart(true);
         DiskSync::setHook([&](int) {
             stop();
             return 0;
@@ -520,9 +527,15 @@ void TestPasswordStore::killedChangesLeaveNothingBehind()
     const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
     PasswordStore::writeValue(value);
     QCOMPARE(PasswordStore::read().value, value);
+    ReplacingFile::waitForLooksAtLeftBehind();
     QCOMPARE(folderEntries(folder).size(), before.size() + 1);
     going.kill();
-    PasswordStore::writeValue(value);
+    // The program run again.
+    QCOMPARE(runInAnotherProcess([&] {
+                 PasswordStore::writeValue(value);
+                 return 0;
+             }),
+             0);
     QCOMPARE(folderEntries(folder), before);
     for (const QString &name : others)
         QCOMPARE(readBytes(folder.file(name)), name.toUtf8());

@@ -6,6 +6,8 @@
 // and judged as it is followed: swapping links under the name while the
 // program saves lets no record into another file. An archive or store with a
 // second name (a hard link) is refused too; a document replaces any link.
+// A document's new file is nobody else's to open, and where the folder lets
+// the user make or replace no file, the document is written in place.
 
 #include "common/CodePage.h"
 #include "common/DocumentFile.h"
@@ -14,6 +16,7 @@
 #include "common/ProjectRecord.h"
 #include "common/ProjectSheet.h"
 #include "common/RecordFile.h"
+#include "common/ReplacingFile.h"
 #include "common/SpreadsheetExportDocument.h"
 #include "common/WorkerRecord.h"
 #include "support/CoreFakes.h"
@@ -33,15 +36,30 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
+#include <grp.h>
 #include <optional>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 const uid_t kSomeoneElse = 65534;
+
+// The users of an office: the one who runs the program, a coworker and
+// someone hostile, all three in the office's group.
+const uid_t kUser = 60001;
+const uid_t kCoworker = 60002;
+const uid_t kHostile = 60003;
+const gid_t kUsersGroup = 60001;
+const gid_t kOffice = 60010;
+const gid_t kOtherGroup = 60020;
 
 enum class Kind { Archive, Store, Spreadsheet, Sheet };
 
@@ -212,6 +230,62 @@ bool looksWritten(Kind kind, const QByteArray &bytes, int recordSize)
     return false;
 }
 
+// A child process that runs `work` as `uid`, with `group` as its group and
+// the office's too, under `mask`.
+class AsUser
+{
+public:
+    AsUser(uid_t uid, gid_t group, mode_t mask, const std::function<int()> &work)
+    {
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        const gid_t groups[] = {group, kOffice};
+        if (::setgroups(2, groups) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(255);
+        ::umask(mask);
+        int result = 255;
+        try {
+            result = work();
+        } catch (...) {
+        }
+        ::_exit(result & 0xFF);
+    }
+    ~AsUser() { wait(); }
+
+    // What `work` returned, or -1 when the child did not get to run it or
+    // did not finish normally.
+    int wait()
+    {
+        if (m_pid > 0) {
+            int status = 0;
+            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && WEXITSTATUS(status) != 255
+                           ? WEXITSTATUS(status)
+                           : -1;
+            m_pid = -1;
+        }
+        return m_result;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_result = -1;
+};
+
+// Makes `path` a file of `owner` and `group` with `mode` holding `bytes`.
+bool makeFile(const QString &path, const QByteArray &bytes, uid_t owner, gid_t group, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return writeFile(path, bytes) && ::chown(native.constData(), owner, group) == 0
+           && ::chmod(native.constData(), mode) == 0;
+}
+
+bool setFolder(const QString &folder, uid_t owner, gid_t group, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    return ::chown(native.constData(), owner, group) == 0 && ::chmod(native.constData(), mode) == 0;
+}
+
 } // namespace
 
 class TestPlantedLinks : public QObject
@@ -260,6 +334,12 @@ private slots:
     void aFileWithASecondNameIsRefused();
     void aPipeUnderTheNameHoldsNothing_data();
     void aPipeUnderTheNameHoldsNothing();
+    void nobodyElseOpensANewDocument_data();
+    void nobodyElseOpensANewDocument();
+    void aDocumentKeepsItsPermissions_data();
+    void aDocumentKeepsItsPermissions();
+    void aLockedDownFolderIsWrittenInPlace_data();
+    void aLockedDownFolderIsWrittenInPlace();
 };
 
 static void addNames()
@@ -685,6 +765,270 @@ void TestPlantedLinks::aPipeUnderTheNameHoldsNothing()
         QVERIFY(*done);
         QVERIFY(!isPipe(pipe));
         QVERIFY(looksWritten(kind, readFile(pipe), recordSize));
+    }
+}
+
+void TestPlantedLinks::nobodyElseOpensANewDocument_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<bool>("named");
+    for (const bool shared : {false, true}) {
+        for (const bool named : {false, true})
+            QTest::addRow("%s, %s",
+                          shared ? "shared sticky folder, files the office may write by default" : "the user's folder",
+                          named ? "named from the start" : "without a name")
+                << shared << named;
+    }
+}
+
+// Someone of the office watches the folder and opens every file that
+// appears in it as soon as it does, and locks it, and keeps it open: she
+// never gets a new document open before it is in place with its
+// permissions, nor ever open for writing where those do not let her; every
+// export is done, and leaves no file behind.
+void TestPlantedLinks::nobodyElseOpensANewDocument()
+{
+    QFETCH(bool, shared);
+    QFETCH(bool, named);
+    const QString unavailable = permissionTestsUnavailable();
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    const QString path = folder->file(QStringLiteral("Progetti.xls"));
+    QVERIFY(shared ? setFolder(folder->path(), 0, kOffice, 03775) : setFolder(folder->path(), kUser, kUsersGroup, 0755));
+    QVERIFY(makeFile(path, "vecchio", kUser, kOffice, 0644));
+
+    int ready[2], stop[2], report[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(stop) == 0 && ::pipe(report) == 0);
+    const QByteArray watched = QFile::encodeName(folder->path());
+    AsUser watcher(kHostile, kOffice, 022, [&] {
+        ::close(ready[0]);
+        ::close(stop[1]);
+        ::close(report[0]);
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        const int at = ::open(watched.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (events < 0 || at < 0 || ::inotify_add_watch(events, watched.constData(), IN_CREATE | IN_MOVED_TO) < 0)
+            return 1;
+        if (::write(ready[1], "w", 1) != 1)
+            return 1;
+        std::vector<int> kept;
+        int counts[2] = {0, 0};  // new files opened before in place; files opened for writing
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            pollfd waits[2] = {{events, POLLIN, 0}, {stop[0], POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0)
+                continue;
+            if (waits[1].revents)
+                break;
+            const ssize_t got = ::read(events, buffer, sizeof buffer);
+            for (ssize_t offset = 0; offset < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len == 0)
+                    continue;
+                int fd = ::openat(at, event->name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ++counts[1];
+                else
+                    fd = ::openat(at, event->name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                if (event->name[0] == '.')
+                    ++counts[0];
+                struct flock whole = {};
+                whole.l_type = F_RDLCK;
+                ::fcntl(fd, F_OFD_SETLK, &whole);
+                kept.push_back(fd);
+            }
+        }
+        return ::write(report[1], counts, sizeof counts) == ssize_t(sizeof counts) ? 0 : 1;
+    });
+    ::close(ready[1]);
+    ::close(report[1]);
+    char byte;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+
+    constexpr int Exports = 40;
+    const QStringList header{QStringLiteral("Nome")};
+    AsUser user(kUser, kUsersGroup, shared ? 002 : 022, [&] {
+        ReplacingFile::setNamedFromTheStart(named);
+        int failed = 0;
+        for (int e = 0; e < Exports; ++e) {
+            const QString name = QStringLiteral("Rossi %1").arg(e);
+            try {
+                WriteSpreadsheetExportDocument(path, QStringLiteral("Foglio"), {{header.first(), 100}}, 1,
+                                               [&](int, int) -> const QString & { return name; });
+            } catch (const DocumentError &) {
+                ++failed;
+            }
+        }
+        return failed;
+    });
+    const int failed = user.wait();
+    ::close(stop[1]);
+    int counts[2] = {-1, -1};
+    QCOMPARE(::read(report[0], counts, sizeof counts), ssize_t(sizeof counts));
+    QCOMPARE(watcher.wait(), 0);
+    ::close(ready[0]);
+    ::close(stop[0]);
+    ::close(report[0]);
+
+    QCOMPARE(failed, 0);
+    QCOMPARE(counts[0], 0);
+    QCOMPARE(counts[1], 0);
+    QVERIFY(readFile(path).contains(QByteArray("Rossi ") + QByteArray::number(Exports - 1)));
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("Progetti.xls")});
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, kUser);
+    QCOMPARE(st.st_gid, kOffice);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+}
+
+void TestPlantedLinks::aDocumentKeepsItsPermissions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<int>("keptMode");
+    QTest::addColumn<uint>("keptGroup");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("private") << 0600 << uint(kUsersGroup) << 0600 << uint(kUsersGroup) << false;
+    QTest::newRow("private, named from the start") << 0600 << uint(kUsersGroup) << 0600 << uint(kUsersGroup) << true;
+    QTest::newRow("for the office to read") << 0640 << uint(kOffice) << 0640 << uint(kOffice) << false;
+    QTest::newRow("for the office to write, named from the start")
+        << 0660 << uint(kOffice) << 0660 << uint(kOffice) << true;
+    // A group the user is not in cannot be given: the user's own.
+    QTest::newRow("of a group the user is not in") << 0644 << uint(kOtherGroup) << 0644 << uint(kUsersGroup) << false;
+    QTest::newRow("with set-id bits") << 06750 << uint(kOffice) << 0750 << uint(kOffice) << false;
+}
+
+// A document the user made private stays private when exported again, and
+// one made for the office stays the office's.
+void TestPlantedLinks::aDocumentKeepsItsPermissions()
+{
+    QFETCH(int, mode);
+    QFETCH(uint, group);
+    QFETCH(int, keptMode);
+    QFETCH(uint, keptGroup);
+    QFETCH(bool, named);
+    const QString unavailable = permissionTestsUnavailable();
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    const QString path = folder->file(QStringLiteral("Progetti.xls"));
+    QVERIFY(setFolder(folder->path(), kUser, kUsersGroup, 0755));
+    QVERIFY(makeFile(path, "vecchio", kUser, gid_t(group), mode_t(mode)));
+
+    AsUser user(kUser, kUsersGroup, 022, [&] {
+        ReplacingFile::setNamedFromTheStart(named);
+        return writeTo(Kind::Spreadsheet, path, 0) ? 0 : 1;
+    });
+    QCOMPARE(user.wait(), 0);
+    QVERIFY(looksWritten(Kind::Spreadsheet, readFile(path), 0));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, kUser);
+    QCOMPARE(uint(st.st_gid), keptGroup);
+    QCOMPARE(int(st.st_mode & 07777), keptMode);
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("Progetti.xls")});
+}
+
+void TestPlantedLinks::aLockedDownFolderIsWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("lockedDown");
+    QTest::addColumn<bool>("done");
+    const QList<std::pair<const char *, Kind>> kinds = {{"Progetti.xls", Kind::Spreadsheet},
+                                                        {"Scheda_Progetto.rtf", Kind::Sheet}};
+    for (const auto &[name, kind] : kinds) {
+        // The folder root's and read-only, the document made ahead for all to write.
+        QTest::addRow("%s, read-only folder", name) << name << kind << "read-only" << true;
+        // Anyone may make files, and nobody replace another's.
+        QTest::addRow("%s, sticky folder, the coworker's document", name) << name << kind << "sticky" << true;
+        // Files can be made and found by name, not listed.
+        QTest::addRow("%s, folder that cannot be listed", name) << name << kind << "unlistable" << true;
+    }
+    QTest::newRow("read-only folder, document the user may not write")
+        << "Progetti.xls" << Kind::Spreadsheet << "read-only, not writable" << false;
+    QTest::newRow("sticky folder, someone else's link") << "Progetti.xls" << Kind::Spreadsheet << "sticky, link" << false;
+}
+
+// Folders that an office locks down against names planted in them: the
+// document is written in place where it cannot be replaced, twice over,
+// through no link of someone else's.
+void TestPlantedLinks::aLockedDownFolderIsWrittenInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(QString, lockedDown);
+    QFETCH(bool, done);
+    const QString unavailable = permissionTestsUnavailable();
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    const QString path = folder->file(name);
+    // Longer than the document: written in place, it is cut to its own length.
+    const QByteArray previous = importantBytes().repeated(40);
+    const QString target = outside(QStringLiteral("importante"));
+    struct stat before = {};
+    if (lockedDown.startsWith(QLatin1String("read-only"))) {
+        QVERIFY(setFolder(folder->path(), 0, 0, 0755));
+        QVERIFY(makeFile(path, previous, 0, 0, lockedDown == QLatin1String("read-only") ? 0666 : 0644));
+    } else if (lockedDown == QLatin1String("sticky")) {
+        QVERIFY(setFolder(folder->path(), 0, 0, 01777));
+        QVERIFY(makeFile(path, previous, kCoworker, kOffice, 0664));
+    } else if (lockedDown == QLatin1String("sticky, link")) {
+        QVERIFY(setFolder(folder->path(), 0, 0, 01777));
+        openToOthers(elsewhere.path());
+        QVERIFY(makeFile(target, previous, kUser, kUsersGroup, 0644));
+        const QString why = makeLink(target, path, kHostile);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    } else {
+        QVERIFY(setFolder(folder->path(), 0, 0, 0733));
+    }
+    ::lstat(QFile::encodeName(path).constData(), &before);
+
+    // 0: both exports done; 1: the first failed; 2: the second; 3: a
+    // replacement refused by the folder was not told as such, or left its
+    // new file behind.
+    const QByteArray folderNative = QFile::encodeName(folder->path());
+    AsUser user(kUser, kUsersGroup, 022, [&] {
+        if (lockedDown == QLatin1String("sticky")) {
+            const int at = ::open(folderNative.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ReplacingFile file;
+            if (at < 0 || !file.create(at, QFile::encodeName(name)))
+                return 3;
+            ::close(at);
+            const int err = ::write(file.fd(), "x", 1) == 1 ? file.replace() : EIO;
+            if ((err != EPERM && err != EACCES) || QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() != 1)
+                return 3;
+        }
+        if (!writeTo(kind, path, 0))
+            return 1;
+        return writeTo(kind, path, 0) ? 0 : 2;
+    });
+    const int outcome = user.wait();
+    QVERIFY(setFolder(folder->path(), 0, 0, 0700));
+
+    QStringList expected{name};
+    if (!done) {
+        QCOMPARE(outcome, 1);
+        QCOMPARE(readFile(lockedDown == QLatin1String("sticky, link") ? target : path), previous);
+        QCOMPARE(folderEntries(), expected);
+        return;
+    }
+    QCOMPARE(outcome, 0);
+    QVERIFY(looksWritten(kind, readFile(path), 0));
+    QCOMPARE(folderEntries(), expected);
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    if (lockedDown == QLatin1String("unlistable")) {
+        QCOMPARE(after.st_uid, kUser);
+        QCOMPARE(after.st_mode & 07777, mode_t(0644));
+    } else {
+        // The very file made ahead, as it was made.
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
     }
 }
 

@@ -101,6 +101,8 @@ int runWithoutPrivileges(const std::function<int()> &work)
                       work);
 }
 
+int runInAnotherProcess(const std::function<int()> &work) { return runInChild([] { return true; }, work); }
+
 int runWithMemoryCapped(qint64 bytes, const std::function<int()> &work)
 {
     return runInChild(

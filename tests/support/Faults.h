@@ -40,6 +40,10 @@ public:
 // it) must let others in.
 int runWithoutPrivileges(const std::function<int()> &work);
 
+// Runs `work` in a child process, as a later run of the program. Returns
+// what `work` returned, or -1 when the child did not finish normally.
+int runInAnotherProcess(const std::function<int()> &work);
+
 // Runs `work` in a child process that can take no more than `bytes` of
 // memory beyond what it has already. Returns what `work` returned, or -1 when
 // the child could not be capped or did not finish normally (memory refused,
