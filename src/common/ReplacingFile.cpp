@@ -267,7 +267,8 @@ public:
 private:
     struct Look
     {
-        Look(int opened, const QByteArray &named) : folder(opened), name(named) {}
+        // A copy of its own: nothing of it is shared with the caller's thread.
+        Look(int opened, const QByteArray &named) : folder(opened), name(named.constData(), named.size()) {}
         ~Look() { ::close(folder); }
         void run()
         {
