@@ -188,10 +188,9 @@ void PasswordStore::writeValue(const QString &value)
     // folder that will not sync afterwards is not the user's error. Reported
     // as a failure, it would leave the user typing an old password that no
     // longer opens the program.
-    struct stat st;
-    if (::fstatat(place.folder.descriptor(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISREG(st.st_mode))
-        ::fchmod(replacement.fd(), st.st_mode & 07777);
+    // Nobody else can open the new store before it is in place with the
+    // permissions of the old one (see ReplacingFile): one who could would
+    // write her own password into it once it is the store.
     writeAll(replacement.fd(), content);
     const int err = replacement.replace();
     if (err == EPERM || err == EACCES) {

@@ -93,6 +93,8 @@ private slots:
     void writeFailures();
     void failedWriteKeepsOldStore();
     void writeIsSynced();
+    void newStoreIsTheUsersAloneUntilInPlace_data();
+    void newStoreIsTheUsersAloneUntilInPlace();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
     void rewrittenInPlaceWhereTheFolderIsReadOnly_data();
@@ -332,6 +334,49 @@ void TestPasswordStore::writeIsSynced()
     QCOMPARE(PasswordStore::read().value, value);
 }
 
+void TestPasswordStore::newStoreIsTheUsersAloneUntilInPlace_data()
+{
+    QTest::addColumn<bool>("namedFromTheStart");
+    QTest::newRow("new store without a name") << false;
+    // As on a file system that makes no file without a name.
+    QTest::newRow("new store named from the start") << true;
+}
+
+// A shared folder's store may be the group's to write (0664, made under the
+// umask 002): the new store is the user's alone while it is written and
+// synced, and takes the old store's permissions only once in its place. A
+// member of the group who could open it before would keep it open and write
+// her own password into it once it is the store.
+void TestPasswordStore::newStoreIsTheUsersAloneUntilInPlace()
+{
+    QFETCH(bool, namedFromTheStart);
+    TempProgramFolder folder;
+    const QByteArray store = QFile::encodeName(PasswordStore::path());
+    writeBytes(PasswordStore::path(), "[Accesso]\r\nValore=" + kDefaultScrambled.toLatin1() + "\r\n");
+    QCOMPARE(::chmod(store.constData(), 0664), 0);
+    const mode_t mask = ::umask(002);
+    ReplacingFile::setNamedFromTheStart(namedFromTheStart);
+    // The permissions of every file synced, in order: the new store's first.
+    QList<mode_t> synced;
+    DiskSync::setHook([&](int fd) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode))
+            synced.append(st.st_mode & 07777);
+        return 0;
+    });
+    const QString value = TCrypt::Encripta(QStringLiteral("NUOVA"));
+    PasswordStore::writeValue(value);
+    DiskSync::setHook({});
+    ReplacingFile::setNamedFromTheStart(false);
+    ::umask(mask);
+    QVERIFY(!synced.isEmpty());
+    QCOMPARE(int(synced.first() & 077), 0);
+    struct stat st;
+    QCOMPARE(::stat(store.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0664);
+    QCOMPARE(PasswordStore::read().value, value);
+}
+
 void TestPasswordStore::failedSyncFailsTheWrite_data()
 {
     QTest::addColumn<int>("failFrom");
@@ -340,10 +385,12 @@ void TestPasswordStore::failedSyncFailsTheWrite_data()
     QTest::addColumn<int>("syncs");
     // Before the rename a failure leaves the old store untouched; from the
     // rename on the new password is in effect, so the change is done even
-    // where the folder will not sync, after one more try.
+    // where the store's permissions, given once it is in place, or the
+    // folder will not sync, each after one more try.
     QTest::newRow("the new store") << 1 << 0 << false << 1;
-    QTest::newRow("the folder, once") << 2 << 2 << true << 3;
-    QTest::newRow("the folder, every time") << 2 << 0 << true << 3;
+    QTest::newRow("its permissions, once") << 2 << 2 << true << 4;
+    QTest::newRow("the folder, once") << 3 << 3 << true << 4;
+    QTest::newRow("everything after the move, every time") << 2 << 0 << true << 5;
 }
 
 void TestPasswordStore::failedSyncFailsTheWrite()
