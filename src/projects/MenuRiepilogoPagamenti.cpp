@@ -301,66 +301,62 @@ void TfrmMenuRiepilogoPagamenti::btnVisualizzaClick()
 {
     const QString validDate = QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
     const QString blankLine = QStringLiteral("\n\r\n\r");
-    try {
-        ui->lblDataInizio->clear();
-        ui->lblDataFine->clear();
+    ui->lblDataInizio->clear();
+    ui->lblDataFine->clear();
 
-        if (ui->txtAnno->text().size() != 4)
-            return refuse(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), ui->txtAnno);
+    if (ui->txtAnno->text().size() != 4)
+        return refuse(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), ui->txtAnno);
 
-        const struct
-        {
-            QComboBox *field;
-            const char *what;
-        } required[] = {
-            {ui->txtGiornoInizio, "il giorno di inizio"},
-            {ui->txtMeseInizio, "il mese di inizio"},
-            {ui->txtGiornoFine, "il giorno di fine"},
-            {ui->txtMeseFine, "il mese di fine"},
-        };
-        for (const auto &r : required) {
-            if (TrimText(r.field->currentText()).isEmpty())
-                return refuse(false,
-                              QStringLiteral("Attenzione: indicare %1 intervallo selezionandolo dall'elenco a cascata.")
-                                  .arg(QString::fromLatin1(r.what)),
-                              r.field);
-        }
-
-        ui->lblDataInizio->setText(buildDate(ui->txtGiornoInizio, ui->txtMeseInizio, ui->lblAnnoInizio));
-        if (!IsDate(ui->lblDataInizio->text()))
-            return refuse(true,
-                              QStringLiteral("Attenzione: la data ") + TrimText(ui->lblDataInizio->text())
-                                  + QStringLiteral(" di inizio intervallo non esiste.") + blankLine + validDate,
-                              ui->txtGiornoInizio);
-        ui->lblDataFine->setText(buildDate(ui->txtGiornoFine, ui->txtMeseFine, ui->lblAnnoFine));
-        if (!IsDate(ui->lblDataFine->text()))
-            return refuse(true,
-                              QStringLiteral("Attenzione: la data ") + TrimText(ui->lblDataFine->text())
-                                  + QStringLiteral(" di fine intervallo non esiste.") + blankLine + validDate,
-                              ui->txtGiornoFine);
-
-        if (*TextToDate(ui->lblDataInizio->text()) > *TextToDate(ui->lblDataFine->text()))
-            return refuse(true,
-                              QStringLiteral("Attenzione: la data di fine intervallo (") + TrimText(ui->lblDataFine->text())
-                                  + QStringLiteral(") non può essere anteriore a quella di inizio intervallo (")
-                                  + TrimText(ui->lblDataInizio->text()) + QStringLiteral(").") + blankLine
-                                  + QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare un "
-                                                   "intervallo di tempo valido."),
-                              nullptr);
-
-        // The year's own archive; the result window creates it when missing.
-        const QString archive = YearArchivePath(TrimText(ui->txtAnno->text()));
-        ui->lblFile->setText(archive);
-
-        const CostSummaryRequest request{archive, ui->txtTipologia->text(), ui->lblDataInizio->text(),
-                                         ui->lblDataFine->text()};
-        // However the result window goes, the waiting notice goes with it.
-        platform::runModal<TfrmRiepPagamenti>(
-            this, [&](TfrmRiepPagamenti &result) { result.setRequest(request); },
-            [this](TfrmRiepPagamenti &, int) { ui->lblAttendere->hide(); });
-    } catch (...) {
-        refuse(true, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), nullptr);
+    const struct
+    {
+        QComboBox *field;
+        const char *what;
+    } required[] = {
+        {ui->txtGiornoInizio, "il giorno di inizio"},
+        {ui->txtMeseInizio, "il mese di inizio"},
+        {ui->txtGiornoFine, "il giorno di fine"},
+        {ui->txtMeseFine, "il mese di fine"},
+    };
+    for (const auto &r : required) {
+        if (TrimText(r.field->currentText()).isEmpty())
+            return refuse(false,
+                          QStringLiteral("Attenzione: indicare %1 intervallo selezionandolo dall'elenco a cascata.")
+                              .arg(QString::fromLatin1(r.what)),
+                          r.field);
     }
+
+    ui->lblDataInizio->setText(buildDate(ui->txtGiornoInizio, ui->txtMeseInizio, ui->lblAnnoInizio));
+    if (!IsDate(ui->lblDataInizio->text()))
+        return refuse(true,
+                      QStringLiteral("Attenzione: la data ") + TrimText(ui->lblDataInizio->text())
+                          + QStringLiteral(" di inizio intervallo non esiste.") + blankLine + validDate,
+                      ui->txtGiornoInizio);
+    ui->lblDataFine->setText(buildDate(ui->txtGiornoFine, ui->txtMeseFine, ui->lblAnnoFine));
+    if (!IsDate(ui->lblDataFine->text()))
+        return refuse(true,
+                      QStringLiteral("Attenzione: la data ") + TrimText(ui->lblDataFine->text())
+                          + QStringLiteral(" di fine intervallo non esiste.") + blankLine + validDate,
+                      ui->txtGiornoFine);
+
+    if (*TextToDate(ui->lblDataInizio->text()) > *TextToDate(ui->lblDataFine->text()))
+        return refuse(true,
+                      QStringLiteral("Attenzione: la data di fine intervallo (") + TrimText(ui->lblDataFine->text())
+                          + QStringLiteral(") non può essere anteriore a quella di inizio intervallo (")
+                          + TrimText(ui->lblDataInizio->text()) + QStringLiteral(").") + blankLine
+                          + QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare un "
+                                           "intervallo di tempo valido."),
+                      nullptr);
+
+    // The year's own archive; the result window creates it when missing.
+    const QString archive = YearArchivePath(TrimText(ui->txtAnno->text()));
+    ui->lblFile->setText(archive);
+
+    const CostSummaryRequest request{archive, ui->txtTipologia->text(), ui->lblDataInizio->text(),
+                                     ui->lblDataFine->text()};
+    // However the result window goes, the waiting notice goes with it.
+    platform::runModal<TfrmRiepPagamenti>(
+        this, [&](TfrmRiepPagamenti &result) { result.setRequest(request); },
+        [this](TfrmRiepPagamenti &, int) { ui->lblAttendere->hide(); });
 }
 
 bool TfrmMenuRiepilogoPagamenti::eventFilter(QObject *watched, QEvent *event)

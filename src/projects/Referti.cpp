@@ -561,14 +561,7 @@ void TfrmReferti::subNuovoRecord()
     ui->txtNome->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmReferti::cmdNuovoClick()
-{
-    try {
-        subNuovoRecord();
-    } catch (...) {
-        // Preparing an empty record touches no file; nothing worth a message.
-    }
-}
+void TfrmReferti::cmdNuovoClick() { subNuovoRecord(); }
 
 void TfrmReferti::cmdSalvaClick()
 {
@@ -614,24 +607,21 @@ void TfrmReferti::cmdSalvaClick()
 
 void TfrmReferti::cmdDuplicaClick()
 {
-    try {
-        if (TrimText(ui->lblPosizione->text()).isEmpty()) {
-            platform::warning(this, QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto "
-                                                   "dopo che questa è stata inserita in archivio."));
-            return;
-        }
-        // The copy keeps every field but the attachments, and becomes a new
-        // record: it reaches the archive with the next Salva.
-        clearAttachments();
-        ui->lblPosizione->clear();
-        showTab(Descrizione);
-        ui->txtNome->setFocus(Qt::OtherFocusReason);
-        platform::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda "
-                                                   "corrente.\n\r\n\rAl termine premere Salva per inserire la "
-                                                   "scheda in archivio."));
-    } catch (...) {
-        platform::error(this, ArchiveAccessMessage());
+    if (TrimText(ui->lblPosizione->text()).isEmpty()) {
+        platform::warning(this, QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto "
+                                               "dopo che questa è stata inserita in archivio."));
+        return;
     }
+    // The copy keeps every field but the attachments, and becomes a new
+    // record: it reaches the archive with the next Salva, so nothing here
+    // can fail on the archive.
+    clearAttachments();
+    ui->lblPosizione->clear();
+    showTab(Descrizione);
+    ui->txtNome->setFocus(Qt::OtherFocusReason);
+    platform::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda "
+                                               "corrente.\n\r\n\rAl termine premere Salva per inserire la "
+                                               "scheda in archivio."));
 }
 
 void TfrmReferti::browse(RecordBrowser::Step step)

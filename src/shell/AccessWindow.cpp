@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace access {
 
@@ -28,19 +29,14 @@ TitleBand addTitleBand(QWidget *panel, const QString &titlePicture)
 
 bool storedPasswordMatches(QLabel *lblMemory, const QString &typed)
 {
-    try {
-        const PasswordStore::Reading stored = PasswordStore::read();
-        if (stored.refused != FolderLinks::Refusal::None)
-            throw PasswordStore::Refused(stored.refused);
-        lblMemory->setText(stored.value);
-        lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
-    } catch (...) {
-        lblMemory->clear();
-        throw;
-    }
-    const bool match = TrimText(lblMemory->text()) == TrimText(UpperAscii(typed));
-    lblMemory->clear();
-    return match;
+    // Emptied on every way out, a store that cannot be read or unscrambled too.
+    const auto forget = qScopeGuard([lblMemory] { lblMemory->clear(); });
+    const PasswordStore::Reading stored = PasswordStore::read();
+    if (stored.refused != FolderLinks::Refusal::None)
+        throw PasswordStore::Refused(stored.refused);
+    lblMemory->setText(stored.value);
+    lblMemory->setText(TCrypt::Desencripta(lblMemory->text()));
+    return TrimText(lblMemory->text()) == TrimText(UpperAscii(typed));
 }
 
 QString RefusedStoreMessage(FolderLinks::Refusal refused)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 namespace {
 
@@ -202,7 +203,8 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
             platform::chooseOpenFile(this, FileDialogTitle(), QString(), FileDialogFilter());
         if (!chosen.isEmpty())
             path->setText(chosen);
-    } catch (...) {
+    } catch (const std::runtime_error &) {
+        // The system's dialog failed: the slot holds no path it did not give.
         path->clear();
     }
 }

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <new>
 
 namespace kit {
 
@@ -106,8 +107,9 @@ void findInResultList(QWidget *window, ResultListBox *list, const QString &key, 
         if (selectedResultLine(list) < 0)
             selectResultLine(list, 0);
         selectResultLine(list, resultlist::FindInList(resultLines(list), selectedResultLine(list), key, lastSearchKey));
-    } catch (...) {
-        // A find that goes wrong simply finds nothing.
+    } catch (const std::bad_alloc &) {
+        // A find goes through every line at once; one that memory cannot
+        // hold simply finds nothing.
     }
 }
 
