@@ -6,7 +6,10 @@
 // moved over the name, and the folder synced. Both take a name under which
 // nothing stands, so that neither pays for freeing the other's. The reading
 // of the grid rows is timed too, and the export made again over the previous
-// one (again_ms), as it is from the second time on.
+// one (again_ms), as it is from the second time on. Beside the reading, the
+// heap bytes a row takes as the allocator reports them (row_bytes), and as
+// the read counts them against the memory left (counted_ratio, theirs to
+// those reported).
 //
 // PlantedNames: a short export into a folder where someone else has put
 // 100,000 (or 300,000) empty files named like the program's new files for
@@ -19,6 +22,7 @@
 #include "common/ExportScans.h"
 #include "common/SpreadsheetExportDocument.h"
 
+#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -91,10 +95,20 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
     const QByteArray floorNative = QFile::encodeName(floorFile);
     std::vector<double> writes, reads, floors, ratios, wholeRatios, grid, again;
     qint64 bytes = 0;
+    double rowBytes = 0;
+    double countedRatio = 0;
     for (auto _ : state) {
+        const size_t heapBefore = ::mallinfo2().uordblks;
         const bench::Clock::time_point t0 = bench::Clock::now();
         const ExportRows rows = read(archive);
         const bench::Clock::time_point t1 = bench::Clock::now();
+        // The rows and the grid's list of them.
+        const double held = double(::mallinfo2().uordblks - heapBefore);
+        double counted = double(rows.rows.capacity()) * sizeof(QStringList);
+        for (const QStringList &row : rows.rows)
+            counted += double(ExportRowBytes(row));
+        rowBytes = held / double(rows.rows.size());
+        countedRatio = counted / held;
         QFile::remove(document);
         const int count = int(rows.rows.front().size()) - 1;
         const QList<SpreadsheetColumn> header = columns(count);
@@ -145,6 +159,8 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
     state.counters["read_rows_ms"] = bench::median(reads) * 1e3;
     state.counters["with_rows_ratio"] = bench::median(wholeRatios);
     state.counters["MB_written"] = bytes / 1e6;
+    state.counters["row_bytes"] = rowBytes;
+    state.counters["counted_ratio"] = countedRatio;
 }
 
 void ProjectExport(benchmark::State &state)

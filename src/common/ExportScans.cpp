@@ -1,86 +1,112 @@
 #include "common/ExportScans.h"
 
+#include "common/MemoryRoom.h"
 #include "common/ProjectRecord.h"
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 #include "common/WorkerRecord.h"
 
-#include <exception>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <new>
-#include <sys/mman.h>
 #include <vector>
 
 namespace {
 
-// Memory kept back while the rows are read, and given back once they are:
-// the grid needs some of its own to show them (a few bytes for each row,
-// and its window). Rows read until memory ran out would leave it none.
-// Mapped, never touched: it costs the machine nothing, and no compiler
-// leaves out a mapping as it may an allocation that is never used.
-class MemoryKeptBack
+// What the heap hands out for `bytes`: a block with a word of its own size,
+// rounded up to 16 bytes, 32 at least (the allocator of the C library on
+// 64-bit systems; others differ little).
+constexpr qint64 heapBlock(qint64 bytes) { return std::max<qint64>(32, (bytes + 8 + 15) / 16 * 16); }
+
+// The heap bytes of a list of `capacity` texts, without the texts.
+constexpr qint64 listBlock(qint64 capacity)
+{
+    return heapBlock(qint64(sizeof(QArrayData)) + qint64(sizeof(QString)) * capacity);
+}
+
+// The heap bytes of a text: none for one without a block of its own.
+qint64 textBlock(const QString &text)
+{
+    return text.data_ptr().isMutable() ? heapBlock(qint64(sizeof(QArrayData)) + 2 * (text.capacity() + 1)) : 0;
+}
+
+// The memory the rows of a grid may take: what the machine has left, less
+// what the window needs to show them (its grid, a message). The rows are
+// counted as they come (ExportRowBytes), at what the heap gives them.
+class RowRoom
 {
 public:
-    explicit MemoryKeptBack(qint64 rows)
-        : m_bytes(size_t(FixedBytes + BytesPerRow * rows)),
-          m_block(::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))
+    // Throws std::bad_alloc when even rows of nothing but their number, one
+    // for each of `rows` records, would not fit: an archive of any size, even
+    // one made of holes, is told at once, without a byte of it read.
+    RowRoom(qint64 rows, int columns)
     {
-        if (m_block == MAP_FAILED)
+        const qint64 room = MemoryRoom();
+        m_left = room < 0 ? std::numeric_limits<qint64>::max() : room - WindowBytes;
+        // A grid numbers its rows with an int.
+        if (rows > std::numeric_limits<int>::max())
             throw std::bad_alloc();
+        const qint64 leastRow = qint64(sizeof(QStringList)) + listBlock(columns) + heapBlock(sizeof(QArrayData) + 4);
+        if (m_left / leastRow < rows)
+            throw std::bad_alloc();
+        spend(rows * qint64(sizeof(QStringList)));
     }
-    ~MemoryKeptBack() { ::munmap(m_block, m_bytes); }
-    MemoryKeptBack(const MemoryKeptBack &) = delete;
-    MemoryKeptBack &operator=(const MemoryKeptBack &) = delete;
+
+    // A row read; throws std::bad_alloc once the rows so far take more than
+    // there is room for. Its place in the grid's list is taken already.
+    void take(const QStringList &row) { spend(ExportRowBytes(row)); }
 
 private:
-    static constexpr qint64 FixedBytes = 32 * 1024 * 1024;
-    static constexpr qint64 BytesPerRow = 16;
-    size_t m_bytes;
-    void *m_block;
+    void spend(qint64 bytes)
+    {
+        m_left -= bytes;
+        if (m_left < 0)
+            throw std::bad_alloc();
+    }
+
+    static constexpr qint64 WindowBytes = 32 * 1024 * 1024;
+    qint64 m_left;
 };
 
 // Opening creates a missing archive empty, as every archive operation does.
-// With `ranges`, only those pieces of each record are read.
-ExportRows readRows(const QString &path, int recordSize, const std::vector<RecordFile::ByteRange> &ranges,
-                    const std::function<QStringList(const char *record)> &cells)
+// With `ranges`, only those pieces of each record are read. `cells` appends
+// a record's cells after the row number.
+ExportRows readRows(const QString &path, int recordSize, int columns, const std::vector<RecordFile::ByteRange> &ranges,
+                    const std::function<void(QStringList &row, const char *record)> &cells)
 {
     ExportRows result;
-    auto add = [&](qint64 n, const char *record) {
-        QStringList row = cells(record);
-        row.prepend(QString::number(n));
-        result.rows.append(row);
+    const RecordFile archive(path, recordSize);
+    const qint64 count = archive.count();
+    if (count == 0)
+        return result;
+    RowRoom room(count, columns);
+    result.rows.reserve(count);
+    const auto add = [&](qint64 n, const char *record) {
+        QStringList row;
+        row.reserve(columns);
+        row.append(QString::number(n));
+        cells(row, record);
+        room.take(row);
+        result.rows.append(std::move(row));
         return true;
     };
-    try {
-        const RecordFile archive(path, recordSize);
-        result.recordCount = archive.count();
-        if (result.recordCount == 0)
-            return result;
-        // A grid numbers its rows with an int; a file can be made of any
-        // size, and read as records it would hold more rows than memory.
-        if (result.recordCount > std::numeric_limits<int>::max())
-            throw std::bad_alloc();
-        // A reservation that cannot be made is given up without a word.
-        result.rows.reserve(result.recordCount);
-        if (result.rows.capacity() < result.recordCount)
-            throw std::bad_alloc();
-        const MemoryKeptBack room(result.recordCount);
-        if (ranges.empty())
-            archive.scan(add);
-        else
-            archive.scanRanges(ranges, [&](const RecordFile::RangedRecord &r) { return add(r.number(), r.data()); });
-    } catch (const std::bad_alloc &) {
-        // Rows that cannot be held are a failure to read them, and stay out
-        // of the grid, not even as empty rows: the grid keeps what was read.
-        result.recordCount = result.rows.size();
-    } catch (const std::exception &) {
-        // The grid keeps what was read; the export window reports nothing.
-    }
+    if (ranges.empty())
+        archive.scan(add);
+    else
+        archive.scanRanges(ranges, [&](const RecordFile::RangedRecord &r) { return add(r.number(), r.data()); });
     return result;
 }
 
 } // namespace
+
+qint64 ExportRowBytes(const QStringList &row)
+{
+    qint64 bytes = listBlock(row.capacity());
+    for (const QString &cell : row)
+        bytes += textBlock(cell);
+    return bytes;
+}
 
 ExportRows ReadProjectExportRows(const QString &archivePath)
 {
@@ -93,13 +119,10 @@ ExportRows ReadProjectExportRows(const QString &archivePath)
     // A project is 62 KB, of which the grid shows about 1.2 KB.
     QList<int> used(std::begin(fields), std::end(fields));
     used.append(R::Finished);
-    return readRows(archivePath, R::Size, ProjectFieldRanges(used), [](const char *record) {
-        QStringList cells;
-        cells.reserve(16);
+    return readRows(archivePath, R::Size, 16, ProjectFieldRanges(used), [](QStringList &row, const char *record) {
         for (const R::Field f : fields)
-            cells.append(TrimText(R::get(record, f)));
-        cells.append(TrimText(R::finishedText(record)));
-        return cells;
+            row.append(TrimText(R::get(record, f)));
+        row.append(TrimText(R::finishedText(record)));
     });
 }
 
@@ -113,15 +136,11 @@ ExportRows ReadWorkerExportRows(const QString &archivePath)
         W::Equipment, W::DocumentType, W::DocumentNumber, W::DocumentIssuer,
         W::DocumentIssueDate, W::DocumentExpiry, W::Duty, W::Notes,
     };
-    return readRows(archivePath, W::Size, {}, [](const char *record) {
-        QStringList cells;
-        cells.reserve(26);
+    return readRows(archivePath, W::Size, 26, {}, [](QStringList &row, const char *record) {
         // The grid keeps the blank between the two even when one is empty;
         // the export trims the joined text.
-        cells.append(TrimText(W::get(record, W::Surname)) + QLatin1Char(' ')
-                     + TrimText(W::get(record, W::GivenName)));
+        row.append(TrimText(W::get(record, W::Surname)) + QLatin1Char(' ') + TrimText(W::get(record, W::GivenName)));
         for (const W::Field f : fields)
-            cells.append(TrimText(W::get(record, f)));
-        return cells;
+            row.append(TrimText(W::get(record, f)));
     });
 }

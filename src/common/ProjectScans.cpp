@@ -74,19 +74,14 @@ QStringList OverdueProjectLines(const QString &archivePath, const QDate &today)
 {
     QStringList lines;
     LineBuilder built;
-    try {
-        RecordFile archive(archivePath, P::Size);
-        archive.scanRanges(ProjectFieldRanges(lineFields + QList<int>{P::Finished}),
-                           [&](const RecordFile::RangedRecord &r) {
-                               // A due date that is not a date (only written from outside the
-                               // program) leaves that one project out, not the ones after it.
-                               if (OverdueRule(r.data(), today).value_or(false))
-                                   lines.append(builtLine(built, r.data()));
-                               return true;
-                           });
-    } catch (...) {
-        // The list shows what was read before the archive failed.
-    }
+    RecordFile archive(archivePath, P::Size);
+    archive.scanRanges(ProjectFieldRanges(lineFields + QList<int>{P::Finished}), [&](const RecordFile::RangedRecord &r) {
+        // A due date that is not a date (only written from outside the
+        // program) leaves that one project out, not the ones after it.
+        if (OverdueRule(r.data(), today).value_or(false))
+            lines.append(builtLine(built, r.data()));
+        return true;
+    });
     return lines;
 }
 

@@ -31,8 +31,8 @@ QStringList SearchProjectLines(const QString &archivePath, const FieldSearch &se
 std::optional<bool> OverdueRule(const char *record, const QDate &today);
 
 // The lines of the overdue projects, in file order. A record whose due date
-// does not convert is passed over; a failure to open or read the archive
-// ends the list with the lines found so far.
+// does not convert is passed over. Throws ArchiveError when the archive
+// cannot be opened or read to its end; a missing archive is created empty.
 QStringList OverdueProjectLines(const QString &archivePath, const QDate &today);
 
 // Every project whose rebuilt line, trimmed, equals `line`, trimmed (case

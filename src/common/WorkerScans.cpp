@@ -160,19 +160,14 @@ QStringList RenewalLines(const QString &archivePath, const QDate &today)
 {
     QStringList lines;
     LineBuilder built;
-    try {
-        RecordFile archive(archivePath, W::Size);
-        archive.scan([&](qint64, const char *record) {
-            // An end or notice that does not convert (only written from
-            // outside the program) leaves that one worker out, not the ones
-            // after it.
-            if (RenewalRule(record, today).value_or(false))
-                lines.append(builtLine(built, buildRenewalListLine, record));
-            return true;
-        });
-    } catch (...) {
-        // The list shows what was read before the archive failed.
-    }
+    RecordFile archive(archivePath, W::Size);
+    archive.scan([&](qint64, const char *record) {
+        // An end or notice that does not convert (only written from outside
+        // the program) leaves that one worker out, not the ones after it.
+        if (RenewalRule(record, today).value_or(false))
+            lines.append(builtLine(built, buildRenewalListLine, record));
+        return true;
+    });
     return lines;
 }
 

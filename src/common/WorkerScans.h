@@ -36,8 +36,9 @@ std::optional<bool> RenewalRule(const char *record, const QDate &today);
 QStringList SearchWorkerLines(const QString &archivePath, const FieldSearch &search);
 
 // The lines of the contracts to renew, in file order. A record whose end or
-// notice does not convert is passed over; a failure to open or read the
-// archive ends the list with the lines found so far.
+// notice does not convert is passed over. Throws ArchiveError when the
+// archive cannot be opened or read to its end; a missing archive is created
+// empty.
 QStringList RenewalLines(const QString &archivePath, const QDate &today);
 
 // Every worker whose line built by `lineOf` (WorkerListLine or

@@ -2,9 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/ProjectScans.h"
-#include "shell/ResultListKit.h"
-
-#include <QLineEdit>
 
 TfrmProgettiScaduti::TfrmProgettiScaduti(QWidget *owner)
     : ResultListWindow(owner, {"frmProgettiScaduti", QStringLiteral("Riepilogo progetti scaduti non ultimati"),
@@ -18,8 +15,7 @@ void TfrmProgettiScaduti::setArchive(const QString &path) { m_archive = path; }
 
 void TfrmProgettiScaduti::shown()
 {
-    kit::fillResultList(lstRecords, OverdueProjectLines(m_archive, Clock::today()));
-    txtTrova->setFocus(Qt::OtherFocusReason);
+    listWhenShown([this] { return OverdueProjectLines(m_archive, Clock::today()); });
 }
 
 void TfrmProgettiScaduti::loadLine(const QString &line)

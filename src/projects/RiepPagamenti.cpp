@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/CostSummary.h"
 #include "common/FormatSettings.h"
+#include "common/MemoryRoom.h"
 #include "common/RecordFile.h"
 #include "common/ResultList.h"
 #include "common/TextRoutines.h"
@@ -14,6 +15,7 @@
 #include "shell/Guida.h"
 #include "shell/Pictures.h"
 #include "shell/ResultListKit.h"
+#include "shell/UnfinishedRead.h"
 
 #include <QHideEvent>
 #include <QFontMetricsF>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <cmath>
+#include <new>
 
 using projectlook::verdana;
 
@@ -163,10 +166,11 @@ void TfrmRiepPagamenti::subScan()
         lstRecords->clear();
         totals = CostSummary::Scan(TrimText(m_request.archive), {scope, *from, *to},
                                    [this](const QString &line) { kit::addResultLine(lstRecords, line); });
-    } catch (...) {
-        // The lines read so far stay; nothing after them is trusted.
-        lblTotCosti->setText(ZeroTotal);
-        sayOnceShown(false, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+    } catch (const ArchiveError &) {
+        scanFailed(QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+        return;
+    } catch (const std::bad_alloc &) {
+        scanFailed(MemoryShortMessage());
         return;
     }
 
@@ -187,15 +191,16 @@ void TfrmRiepPagamenti::subScan()
 // once the summary is on the screen, over the list and total it concerns.
 void TfrmRiepPagamenti::sayOnceShown(bool warning, const QString &text)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, warning, text]() {
-            if (warning)
-                platform::warning(this, text);
-            else
-                platform::plain(this, text);
-        },
-        Qt::QueuedConnection);
+    kit::sayOnceShown(this, warning ? platform::MessageKind::Warning : platform::MessageKind::Plain, text);
+}
+
+// The lines read so far stay, to be looked at; nothing after them is
+// trusted, and the summary is not printed as if it were whole.
+void TfrmRiepPagamenti::scanFailed(const QString &text)
+{
+    lblTotCosti->setText(ZeroTotal);
+    m_unread = text;
+    sayOnceShown(false, text);
 }
 
 void TfrmRiepPagamenti::btnTrovaClick()
@@ -206,6 +211,10 @@ void TfrmRiepPagamenti::btnTrovaClick()
 
 void TfrmRiepPagamenti::btnStampaClick()
 {
+    if (!m_unread.isEmpty()) {
+        platform::plain(this, m_unread);
+        return;
+    }
     if (lstRecords->count() == 0) {
         platform::plain(this, QStringLiteral("Operazione di stampa non applicabile: la lista non contiene nessuna voce."));
         return;

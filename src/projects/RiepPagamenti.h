@@ -51,10 +51,13 @@ protected:
 private:
     void subScan();
     void sayOnceShown(bool warning, const QString &text);
+    void scanFailed(const QString &text);
     // False when the printer would not start the job.
     bool printOneCopy(class QPrinter &printer);
     bool scanned = false;
     CostSummaryRequest m_request;
+    // Why the scan did not finish; empty when it did.
+    QString m_unread;
 
     QLabel *lblTipologia = nullptr;
     QLabel *titTipologia = nullptr;

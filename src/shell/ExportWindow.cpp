@@ -10,6 +10,7 @@
 #include "shell/OpenURL.h"
 #include "shell/Pictures.h"
 #include "shell/StatusHints.h"
+#include "shell/UnfinishedRead.h"
 #include "shell/WindowFrame.h"
 
 #include <QAbstractButton>
@@ -18,29 +19,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
-#include <exception>
+#include <new>
 
 // The grid's cells as plain texts; only the typing columns are editable.
 class ExportGridModel : public QAbstractTableModel
 {
 public:
     explicit ExportGridModel(const QList<ExportGridColumn> &columns, QObject *parent)
-        : QAbstractTableModel(parent), m_columns(columns)
+        : QAbstractTableModel(parent), m_columns(columns),
+          m_rows(ExportWindow::InitialRows, QStringList(QVector<QString>(columns.size())))
     {
-        setRows(ExportWindow::InitialRows, {});
     }
 
-    void setRows(qint64 count, QVector<QStringList> rows)
+    // The rows of the whole archive, each as wide as the grid.
+    void setRows(QVector<QStringList> rows)
     {
         beginResetModel();
         m_rows = std::move(rows);
-        const int width = m_columns.size();
-        for (QStringList &row : m_rows) {
-            while (row.size() < width)
-                row.append(QString());
-        }
-        while (m_rows.size() < count)
-            m_rows.append(QStringList(QVector<QString>(width)));
         endResetModel();
     }
 
@@ -183,16 +178,23 @@ void ExportWindow::showEvent(QShowEvent *event)
 
 void ExportWindow::FormShow()
 {
-    ExportRows read = readRows();
-    if (read.recordCount == 0 && read.rows.isEmpty())
-        return;  // an empty archive: the grid keeps its empty rows
-    const qint64 count = std::max<qint64>(read.recordCount, read.rows.size());
-    m_model->setRows(count, std::move(read.rows));
+    // A grid that could not read its whole archive holds none of it: it
+    // keeps its empty rows, says why, and writes no document.
+    ExportRows read;
+    m_unread = kit::whyReadFailed([&] { read = readRows(); });
+    if (!m_unread.isEmpty())
+        kit::sayOnceShown(this, platform::MessageKind::Plain, m_unread);
+    else if (!read.rows.isEmpty())
+        m_model->setRows(std::move(read.rows));
 }
 
 void ExportWindow::cmdEsportaClick()
 {
     grdRecords->commitOpenEditor();
+    if (!m_unread.isEmpty()) {
+        platform::plain(this, m_unread);
+        return;
+    }
     if (!platform::confirm(this, QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi "
                                                 "minuti a seconda del numero di schede presenti in "
                                                 "archivio.\r\n\r\nSi vuole esportare i dati adesso?")))
@@ -208,18 +210,25 @@ void ExportWindow::cmdEsportaClick()
             sources.append(c);
         }
     }
+    const auto failed = [this] {
+        platform::plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                             "Accertarsi che il file di Excel non sia già aperto."));
+    };
     try {
         WriteSpreadsheetExportDocument(documentPath(), m_spec.worksheetName, columns, m_model->rowCount(),
                                        [&](int row, int column) -> const QString & {
                                            return m_model->text(row, sources.at(column));
                                        });
-        if (platform::confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo."
-                                                   "\r\n\r\nSi vuole aprire il file di Excel?")))
-            TMisc::Open(QLatin1Char('"') + documentPath() + QLatin1Char('"'));
-    } catch (const std::exception &) {
-        platform::plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                             "Accertarsi che il file di Excel non sia già aperto."));
+    } catch (const DocumentError &) {
+        failed();
+        return;
+    } catch (const std::bad_alloc &) {
+        failed();
+        return;
     }
+    if (platform::confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo."
+                                               "\r\n\r\nSi vuole aprire il file di Excel?")))
+        TMisc::Open(QLatin1Char('"') + documentPath() + QLatin1Char('"'));
 }
 
 void ExportWindow::cmdGuidaClick()

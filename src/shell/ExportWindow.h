@@ -3,6 +3,8 @@
 // row per record, filled when the window is shown; some columns take typing,
 // which changes only what the next export writes. "Esporta" writes the grid
 // as a spreadsheet document into the program folder and offers to open it.
+// An archive that cannot be read whole, or whose rows memory cannot hold,
+// is told, and then leaves the grid empty and "Esporta" without a document.
 // The window closes through its exit picture alone.
 
 #include <QDialog>
@@ -70,7 +72,8 @@ public slots:
 
 protected:
     ExportWindow(QWidget *owner, const ExportWindowSpec &spec);
-    // The archive's rows for the grid, read when the window is shown.
+    // The archive's rows for the grid, read when the window is shown: all
+    // of them, or ArchiveError or std::bad_alloc (see ExportScans).
     virtual ExportRows readRows() const = 0;
     void showEvent(QShowEvent *event) override;
 
@@ -78,6 +81,8 @@ private:
     ExportWindowSpec m_spec;
     ExportGridModel *m_model = nullptr;
     bool m_filled = false;
+    // Why the grid holds none of the archive; empty when it holds all of it.
+    QString m_unread;
 
 protected:
     QWidget *panContainer = nullptr;

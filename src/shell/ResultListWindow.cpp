@@ -1,11 +1,11 @@
 #include "shell/ResultListWindow.h"
 
-#include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "report/ListPrint.h"
 #include "shell/ResultListKit.h"
 #include "shell/ResultListPanels.h"
+#include "shell/UnfinishedRead.h"
 #include "shell/WindowFrame.h"
 
 #include <QEvent>
@@ -77,7 +77,19 @@ void ResultListWindow::showEvent(QShowEvent *event)
         return;
     lastSearchKey().clear();
     txtTrova->clear();
+    m_unread.clear();
     shown();
+}
+
+void ResultListWindow::listWhenShown(const std::function<QStringList()> &read)
+{
+    QStringList lines;
+    m_unread = kit::whyReadFailed([&] { lines = read(); });
+    if (m_unread.isEmpty())
+        kit::fillResultList(lstRecords, std::move(lines));
+    else
+        kit::sayOnceShown(this, platform::MessageKind::Plain, m_unread);
+    txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
 void ResultListWindow::done(int result)
@@ -106,19 +118,27 @@ bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ResultListWindow::btnTrovaClick() { kit::findInResultList(this, lstRecords, txtTrova->text(), lastSearchKey()); }
 
-void ResultListWindow::btnStampaClick() { report::printList(this, m_printTitle, kit::resultLines(lstRecords)); }
+void ResultListWindow::btnStampaClick()
+{
+    if (!m_unread.isEmpty()) {
+        platform::plain(this, m_unread);
+        return;
+    }
+    report::printList(this, m_printTitle, kit::resultLines(lstRecords));
+}
 
 void ResultListWindow::btnChiudiClick() { close(); }
 
 void ResultListWindow::lstRecordsDblClick()
 {
-    try {
-        const int row = kit::selectedResultLine(lstRecords);
-        if (row >= 0)
-            loadLine(lstRecords->line(row));
-    } catch (...) {
-        // The archive changed or failed: whatever was written stays, and the
-        // window closes as after any double click.
+    // An archive that fails half way may leave an earlier record of the line
+    // in the editor, not the last one: whatever was written stays, and the
+    // window says so before it closes as after any double click.
+    const int row = kit::selectedResultLine(lstRecords);
+    if (row >= 0) {
+        const QString unread = kit::whyReadFailed([&] { loadLine(lstRecords->line(row)); });
+        if (!unread.isEmpty())
+            platform::plain(this, unread);
     }
     close();
 }
@@ -174,12 +194,11 @@ void SearchWindow::btnCercaClick()
     lblConta->setText(QString::number(search.count()));
 
     QStringList lines;
-    try {
-        lstRecords->clear();
-        lines = searchLines(search);
-    } catch (...) {
+    lstRecords->clear();
+    const QString unread = kit::whyReadFailed([&] { lines = searchLines(search); });
+    if (!unread.isEmpty()) {
         // The filters stay, so the user may try again.
-        platform::plain(this, ArchiveAccessMessage());
+        platform::plain(this, unread);
         return;
     }
     kit::fillResultList(lstRecords, std::move(lines));

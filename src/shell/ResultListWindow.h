@@ -6,7 +6,8 @@
 //
 // The lines are text only. A double click finds the chosen line's records
 // again through loadLine(), which the window gives; whatever happens, the
-// window closes afterwards, and any failure is silent.
+// window closes afterwards. A list or a double click that could not read its
+// whole archive says so; such a list holds nothing and prints nothing.
 
 #include "common/FieldSearch.h"
 #include "common/ResultList.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -48,10 +50,15 @@ protected:
     ResultListWindow(QWidget *owner, const Setup &setup);
 
     // Every record whose line equals `line` written into the editor, the
-    // last one in the file remaining. May throw: the window closes silently.
+    // last one in the file remaining. Throws ArchiveError when the archive
+    // cannot be read to its end.
     virtual void loadLine(const QString &line) = 0;
     // Called each time the window is shown, after the find box is emptied.
     virtual void shown() = 0;
+    // The list of the lines `read` gives (throwing ArchiveError when the
+    // archive cannot be read whole), built while the window is shown; then
+    // the focus goes to the find box.
+    void listWhenShown(const std::function<QStringList()> &read);
 
     QString &lastSearchKey() { return resultlist::LastSearchKey(m_kind); }
     void showEvent(QShowEvent *event) override;
@@ -63,6 +70,8 @@ protected:
 private:
     resultlist::ListKind m_kind;
     QString m_printTitle;
+    // Why the list holds none of the archive; empty when it was read whole.
+    QString m_unread;
 
 protected:
     // The list panel.
@@ -102,8 +111,8 @@ public slots:
 protected:
     SearchWindow(QWidget *owner, const Setup &setup, const QList<Filter> &table);
 
-    // The lines of the records `search` lets through. Throws when the
-    // archive cannot be read.
+    // The lines of the records `search` lets through. Throws ArchiveError
+    // when the archive cannot be read to its end.
     virtual QStringList searchLines(const FieldSearch &search) = 0;
 
     void shown() override;

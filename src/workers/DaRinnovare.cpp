@@ -2,9 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/WorkerScans.h"
-#include "shell/ResultListKit.h"
-
-#include <QLineEdit>
 
 TfrmDaRinnovare::TfrmDaRinnovare(QWidget *owner)
     : ResultListWindow(owner, {"frmDaRinnovare", QStringLiteral("Riepilogo contratti in scadenza o scaduti"),
@@ -16,8 +13,7 @@ TfrmDaRinnovare::TfrmDaRinnovare(QWidget *owner)
 
 void TfrmDaRinnovare::shown()
 {
-    kit::fillResultList(lstRecords, RenewalLines(WorkerArchivePath(), Clock::today()));
-    txtTrova->setFocus(Qt::OtherFocusReason);
+    listWhenShown([this] { return RenewalLines(WorkerArchivePath(), Clock::today()); });
 }
 
 void TfrmDaRinnovare::loadLine(const QString &line)

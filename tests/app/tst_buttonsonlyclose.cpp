@@ -64,7 +64,15 @@ class tst_ButtonsOnlyClose : public QObject, WindowTestFakes
     // Each window with the buttons that close it.
     static void windows(const std::function<void(const char *, const WindowFactory &, QStringList)> &row)
     {
-        row("project export", [](QWidget *owner) { return new TfrmExpReferti(owner); }, {"cmdEsci"});
+        row(
+            "project export",
+            [](QWidget *owner) {
+                // Over the editor's archive, as the editor opens it.
+                auto *window = new TfrmExpReferti(owner);
+                window->setArchive(qobject_cast<TfrmReferti *>(owner)->archivePath());
+                return window;
+            },
+            {"cmdEsci"});
         row("worker export", [](QWidget *owner) { return new TfrmExpIstruttori(owner); }, {"cmdEsci"});
         row(
             "RTF sheet",

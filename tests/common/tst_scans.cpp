@@ -12,12 +12,14 @@
 #include "common/ProjectScans.h"
 #include "common/RecordFile.h"
 #include "common/WorkerScans.h"
+#include "support/Faults.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -194,6 +196,8 @@ private slots:
     void costSummary();
     void projectLookup();
     void projectExportRows();
+    void exportRowsMemoryCannotHold_data();
+    void exportRowsMemoryCannotHold();
     void workerSearch_data();
     void workerSearch();
     void renewalList();
@@ -340,8 +344,42 @@ void TestScans::projectExportRows()
         expected << row;
     }
     const ExportRows rows = ReadProjectExportRows(projects);
-    QCOMPARE(rows.recordCount, qint64(expected.size()));
     QCOMPARE(rows.rows, expected);
+}
+
+void TestScans::exportRowsMemoryCannotHold_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<int>("outcome");
+    const qint64 MB = 1024 * 1024;
+    // 8,000 workers with every field full take some 45 MB as grid rows, and
+    // a little over 5 MB as rows of nothing but their numbers.
+    QTest::newRow("room for the rows") << 256 * MB << 0;
+    QTest::newRow("room for their numbers alone") << 48 * MB << 1;
+}
+
+// Rows that memory cannot hold are a read that did not finish, even when the
+// number of records alone let it begin: none of them is handed over, however
+// many were read.
+void TestScans::exportRowsMemoryCannotHold()
+{
+    QFETCH(qint64, room);
+    QFETCH(int, outcome);
+    const int records = 8000;
+    W full;
+    for (int f = 0; f < W::FieldCount; ++f)
+        full.set(W::Field(f), QString(W::layout(W::Field(f)).size, QLatin1Char('x')));
+    writeFile(workers, QByteArray(full.data(), W::Size).repeated(records));
+    const int read = runWithMemoryCapped(room, [&] {
+        try {
+            return ReadWorkerExportRows(workers).rows.size() == records ? 0 : 2;
+        } catch (const std::bad_alloc &) {
+            return 1;
+        } catch (const ArchiveError &) {
+            return 3;
+        }
+    });
+    QCOMPARE(read, outcome);
 }
 
 void TestScans::workerSearch_data()

@@ -16,6 +16,7 @@
 #include "shell/Password.h"
 #include "shell/ResultListKit.h"
 #include "support/Controls.h"
+#include "support/Faults.h"
 #include "support/Readers.h"
 
 #include <QAbstractButton>
@@ -578,6 +579,40 @@ private slots:
         QCOMPARE(r.messages, 1);
         QCOMPARE(s->messages.last().kind, MessageKind::Plain);
         QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+    }
+
+    // Another workstation's save comes in the middle of the scan and holds
+    // the archive longer than the scan waits for it: the lines read before
+    // stay to be looked at, the summary says it is not whole, and it does
+    // not print as if it were.
+    void aSummaryCutShortIsNotPrinted()
+    {
+        const int written = 200;
+        QByteArray bytes;
+        for (int i = 0; i < written; ++i)
+            bytes += recordOf({"Progetto", "", "10/03/2014"});
+        QVERIFY(pb::writeFile(archive(), bytes));
+        // Then records of nothing, that take no room on the disk, for the
+        // scan to go on with.
+        QVERIFY(QFile(archive()).resize(qint64(50000) * pb::RecordSize));
+        const LockWait wait(200);
+        StalledSave save(archive(), pb::RecordSize, true);
+        FakePrinting printing;
+        inResult = [&](TfrmRiepPagamenti *r) {
+            QTest::mouseClick(ctl<QPushButton>(r, "btnStampa"), Qt::LeftButton);
+        };
+        const Shown r = viewSummary(QString(), "01", "Marzo", "31", "Marzo");
+        QVERIFY(save.holding());
+        QVERIFY(!r.lines.isEmpty());
+        QVERIFY(r.lines.size() <= written);
+        QCOMPARE(r.total, QStringLiteral("0,00"));
+        QCOMPARE(r.messages, 1);
+        QCOMPARE(s->messages.count(), 2);
+        for (const RecordedMessage &told : s->messages.messages) {
+            QCOMPARE(told.kind, MessageKind::Plain);
+            QCOMPARE(told.text, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+        }
+        QVERIFY(printing.requests.isEmpty());
     }
 
     void findNextKeepsItsKeyAcrossWindows()

@@ -210,13 +210,12 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
-    // An archive that cannot be read leaves the grid as it was, silently.
-    void unreadableArchiveIsSilent()
+    // A folder where the archive should be: it can be neither opened nor created.
+    void unreadableArchiveIsTold()
     {
         QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("2014.prg")));
         auto window = openWindow();
-        QCOMPARE(window->rowCount(), 10);
-        QCOMPARE(messages->count(), 0);
+        checkToldAndNotExported(*window, *messages, document(), ArchiveAccessMessage());
     }
 
     void hintsAndHelp()
@@ -264,15 +263,20 @@ private slots:
     {
         addFileTooBigForMemoryColumns();
         const qint64 GB = 1000 * 1000 * 1000;
-        // Room for no row at all (the grid keeps its empty rows), and for
-        // the rows of some projects.
-        QTest::newRow("4 TB") << 4000 * GB << GB;
-        QTest::newRow("400 GB") << 400 * GB << 35 * GB / 100;
+        QTest::newRow("15 TB, the machine's memory") << 15000 * GB << qint64(0);
+        QTest::newRow("4 TB, 1 GB of address space") << 4000 * GB << GB;
     }
 
     void aFileTooBigForMemory()
     {
-        checkFileTooBigForMemory(archive(), pb::RecordSize, [this] { return openWindow(); });
+        checkFileTooBigForMemory(archive(), pb::RecordSize, [this] { return openWindow(); }, *messages, document());
+    }
+
+    void aStalledSave_data() { addStalledSaveColumns(); }
+
+    void aStalledSave()
+    {
+        checkStalledSave(archive(), pb::RecordSize, 50000, [this] { return openWindow(); }, *messages, document());
     }
 
     // The editor's export button opens the window over the editor's archive.

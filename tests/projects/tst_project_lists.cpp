@@ -6,6 +6,7 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/DeferredContents.h"
 #include "support/Controls.h"
+#include "support/Faults.h"
 #include "support/ResultListTesting.h"
 
 #include "common/ProjectRecord.h"
@@ -438,6 +439,39 @@ private slots:
             QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblTrovate")));
         });
         QCOMPARE(s->messages.count(), 0);
+    }
+
+    // Another workstation's save holds the archive, longer than a read waits
+    // for it, from before the list is opened: the list says so once it is on
+    // the screen, holds nothing, and prints nothing.
+    void overdueListOfAStalledArchive()
+    {
+        writeArchive(archive(), {{"Scaduto", "S-1", "", "01/03/2014", "", "", {}}});
+        const LockWait wait(200);
+        StalledSave save(archive(), ProjectRecord::Size, false);
+        QVERIFY(save.holding());
+        FakePrinting printing;
+        withOverdue([&](TfrmProgettiScaduti *w) { listtest::checkToldAndNotPrinted(w, s->messages, printing); });
+    }
+
+    // The save comes once the list is read: the double click cannot read the
+    // chosen line's projects, says so, and the window closes as ever.
+    void doubleClickOnAStalledArchive()
+    {
+        writeArchive(archive(), {{"Scaduto", "S-1", "", "01/03/2014", "", "", {}}});
+        const LockWait wait(200);
+        std::unique_ptr<StalledSave> save;
+        withOverdue([&](TfrmProgettiScaduti *w) {
+            QCOMPARE(ctl<kit::ResultListBox>(w, "lstRecords")->count(), 1);
+            save = std::make_unique<StalledSave>(archive(), ProjectRecord::Size, false);
+            QVERIFY(save->holding());
+            listtest::doubleClickRow(w, 0);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(s->messages.count(), 1);
+        QCOMPARE(s->messages.last().kind, MessageKind::Plain);
+        QCOMPARE(s->messages.last().text, ArchiveAccessMessage());
+        QCOMPARE(ctl<QLabel>(s->windows->frmReferti, "lblPosizione")->text(), QString());
     }
 
     void doubleClickBelowTheLinesLoadsTheChosenLine()

@@ -1,14 +1,20 @@
 #pragma once
 // What the export window tests share: typing into a grid cell as a user
-// does, reading files, and the export's question and failure texts.
+// does, reading files, the export's question and failure texts, and grids
+// that could not read their whole archive.
 
+#include "common/MemoryRoom.h"
+#include "common/RecordFile.h"
 #include "shell/ExportWindow.h"
 #include "support/Controls.h"
+#include "support/Fakes.h"
 #include "support/Faults.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <optional>
 
 namespace exporttest {
 
@@ -68,41 +74,118 @@ inline const QString Failure = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
     "Accertarsi che il file di Excel non sia già aperto.");
 
-// An archive of some hundreds of GB, all holes (anyone who can write the
-// program folder can put one there), read with `room` bytes left in memory.
+// A grid that could not read its whole archive: once the window is on the
+// screen it says `message`, in a plain box; it holds none of the archive,
+// only its empty rows; and "Esporta" says the same again and writes no
+// document, the previous one staying as it was.
+inline void checkToldAndNotExported(ExportWindow &window, FakeMessages &messages, const QString &document,
+                                    const QString &message)
+{
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().kind, platform::MessageKind::Plain);
+    QCOMPARE(messages.last().text, message);
+    QCOMPARE(window.rowCount(), ExportWindow::InitialRows);
+    for (int row = 0; row < window.rowCount(); ++row)
+        QCOMPARE(window.cellText(row, 0), QString());
+
+    QVERIFY(writeFile(document, "previous export"));
+    ctl<QAbstractButton>(&window, "cmdEsporta")->click();
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.last().kind, platform::MessageKind::Plain);
+    QCOMPARE(messages.last().text, message);
+    QCOMPARE(readFile(document), QByteArray("previous export"));
+    QVERIFY(window.isVisible());
+}
+
+// A save of another workstation that holds the archive for writing longer
+// than a read waits for it: from before the window opens, or from the
+// middle of the read that fills the grid.
+inline void addStalledSaveColumns()
+{
+    QTest::addColumn<bool>("midRead");
+    QTest::newRow("from before the window opens") << false;
+    QTest::newRow("from the middle of the read") << true;
+}
+
+// The grid over an archive of `records` empty records at `path`, opened by
+// `open` while a stalled save holds it, says so with the archive's message
+// and exports nothing.
+template <typename Open>
+void checkStalledSave(const QString &path, int recordSize, qint64 records, Open open, FakeMessages &messages,
+                      const QString &document)
+{
+    QFETCH(bool, midRead);
+    const QString why = makeSparseFile(path, records * recordSize);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const LockWait wait(200);
+    StalledSave save(path, recordSize, midRead);
+    if (!midRead)
+        QVERIFY(save.holding());
+    const auto window = open();
+    if (midRead)
+        QVERIFY(save.holding());
+    checkToldAndNotExported(*window, messages, document, ArchiveAccessMessage());
+}
+
+// An archive of `bytes` bytes, all holes (anyone who can write the program
+// folder can put one there), read with `room` bytes of address space left,
+// or (0) with all the memory the machine has.
 inline void addFileTooBigForMemoryColumns()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<qint64>("room");
 }
 
-// Rows that memory cannot hold are a failure to read them: the window,
-// opened by `open` over the archive at `path`, made of holes of the row's
-// size and read with the row's room in memory, is painted and shows the
-// rows it holds, numbered from 1, and no empty ones after them; holding
-// none, its 10 empty rows.
+// Bytes this process has read through read calls so far (rchar of
+// /proc/self/io); -1 when the system does not say.
+inline qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Rows that memory cannot hold are told at once: the window, opened by
+// `open` over the archive at `path`, made of holes of the row's size,
+// reads none of it, is painted, and says so with the memory message, holding
+// none of its rows.
 template <typename Open>
-void checkFileTooBigForMemory(const QString &path, int recordSize, Open open)
+void checkFileTooBigForMemory(const QString &path, int recordSize, Open open, FakeMessages &messages,
+                              const QString &document)
 {
     QFETCH(qint64, bytes);
     QFETCH(qint64, room);
     const QString why = makeSparseFile(path, bytes);
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
-    MemoryCap cap(room);
-    if (!cap.capped())
-        QSKIP(qPrintable(cap.error()));
+    std::optional<MemoryCap> cap;
+    if (room > 0) {
+        cap.emplace(room);
+        if (!cap->capped())
+            QSKIP(qPrintable(cap->error()));
+    } else {
+        // A row takes more than the list of its 16 texts, 24 bytes each.
+        QFile meminfo(QStringLiteral("/proc/meminfo"));
+        QVERIFY(meminfo.open(QIODevice::ReadOnly));
+        const qint64 machine = meminfo.readLine().split(':').value(1).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (machine >= bytes / recordSize * 16 * 24)
+            QSKIP("this machine has memory for a row of every record of the archive");
+    }
+    const qint64 readBefore = bytesReadSoFar();
+    QVERIFY(readBefore >= 0);
     const auto window = open();
     QVERIFY(!window->grab().isNull());
-    const int rows = window->rowCount();
-    QVERIFY2(rows < bytes / recordSize, qPrintable(QString::number(rows)));
-    if (window->cellText(0, 0).isEmpty()) {
-        QCOMPARE(rows, 10);
-        QCOMPARE(window->cellText(rows - 1, 0), QString());
-    } else {
-        QCOMPARE(window->cellText(0, 0), QStringLiteral("1"));
-        QCOMPARE(window->cellText(rows - 1, 0), QString::number(rows));
-    }
+    const qint64 read = bytesReadSoFar() - readBefore;
+    QVERIFY2(read < 64 * 1024 * 1024, qPrintable(QString::number(read)));
+    cap.reset();
+    checkToldAndNotExported(*window, messages, document, MemoryShortMessage());
 }
 
 } // namespace exporttest

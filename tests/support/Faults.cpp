@@ -1,6 +1,7 @@
 #include "support/Faults.h"
 
 #include "common/DiskSync.h"
+#include "common/RecordFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +234,46 @@ void StoppedChild::kill()
     }
     m_pid = -1;
 }
+
+namespace {
+
+// Someone holds a lock on the first byte of the file open as `fd`.
+bool lockedByOthers(int fd)
+{
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+} // namespace
+
+StalledSave::StalledSave(const QString &path, int recordSize, bool whenRead)
+    : m_child([path, recordSize, whenRead](const StoppedChild::Stop &stop) {
+          if (whenRead) {
+              const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+              // A few seconds at most: a read that never comes leaves the
+              // child ended, and holding() false.
+              for (int waited = 0; fd >= 0 && !lockedByOthers(fd); ++waited) {
+                  if (waited == 100000)
+                      return;
+                  ::usleep(50);
+              }
+              ::close(fd);
+          }
+          DiskSync::setHook([&stop](int) {
+              stop();
+              return 0;
+          });
+          RecordFile(path, recordSize).append(QByteArray(recordSize, '\0').constData());
+      })
+{
+}
+
+LockWait::LockWait(int ms) { RecordFile::setLockTimeoutMs(ms); }
+
+LockWait::~LockWait() { RecordFile::setLockTimeoutMs(5000); }
 
 MemoryCap::MemoryCap(qint64 room)
 {

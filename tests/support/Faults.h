@@ -104,6 +104,33 @@ private:
     int m_signal = -1;
 };
 
+// Another workstation's save that stalls in its sync while it holds the
+// archive for writing, as on a network disk that stops answering: a child
+// process that appends an empty record to the archive at `path` and stays
+// in the sync until it is killed (when destroyed). With `whenRead`, it first
+// waits for someone to read the archive (a shared lock on its first bytes),
+// and so comes in the middle of that read. It waits for the lock as long as
+// RecordFile::setLockTimeoutMs said before it was made.
+class StalledSave
+{
+public:
+    StalledSave(const QString &path, int recordSize, bool whenRead);
+    // Waits, up to a few seconds, until the save holds the archive.
+    bool holding() { return m_child.stopped(); }
+
+private:
+    StoppedChild m_child;
+};
+
+// How long an archive operation waits for the lock, for one test: the
+// program's few seconds again when destroyed.
+class LockWait
+{
+public:
+    explicit LockWait(int ms);
+    ~LockWait();
+};
+
 // Caps the memory (address space) of the test process at what it takes now
 // plus `room` bytes, so that an allocation beyond fails as on a machine that
 // has no more; the cap is lifted when destroyed. `error()` says why none

@@ -1,10 +1,13 @@
 #pragma once
 // Driving the result list windows the way a user does: typing a find key,
-// Trova, a double click on a line.
+// Trova, a double click on a line; and what a list that could not read its
+// archive shows.
 
+#include "common/RecordFile.h"
 #include "shell/ResultListKit.h"
 #include "shell/ResultListWindow.h"
 #include "support/Controls.h"
+#include "support/Fakes.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -73,6 +76,22 @@ inline void doubleClickNothing(ResultListWindow *w)
     ctl<kit::ResultListBox>(w, "lstRecords")->clearSelection();
     QTest::mouseDClick(ctl<kit::ResultListBox>(w, "lstRecords")->viewport(), Qt::LeftButton, {},
                        QPoint(20, ctl<kit::ResultListBox>(w, "lstRecords")->viewport()->height() - 5));
+}
+
+// A list that could not read its whole archive: once it is on the screen it
+// says so with the archive's message, in a plain box, holds no line, and
+// Stampa says the same again and prints nothing.
+inline void checkToldAndNotPrinted(ResultListWindow *w, const FakeMessages &messages, const FakePrinting &printing)
+{
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().kind, platform::MessageKind::Plain);
+    QCOMPARE(messages.last().text, ArchiveAccessMessage());
+    QCOMPARE(lines(w), QStringList());
+    QTest::mouseClick(ctl<QPushButton>(w, "btnStampa"), Qt::LeftButton);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.last().text, ArchiveAccessMessage());
+    QCOMPARE(printing.jobs.size(), 0);
 }
 
 } // namespace listtest

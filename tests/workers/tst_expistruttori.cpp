@@ -149,15 +149,20 @@ private slots:
     {
         addFileTooBigForMemoryColumns();
         const qint64 GB = 1000 * 1000 * 1000;
-        // Room for no row at all (the grid keeps its empty rows), and for
-        // the rows of some workers.
-        QTest::newRow("400 GB") << 400 * GB << GB;
-        QTest::newRow("200 GB") << 200 * GB << 22 * GB / 10;
+        QTest::newRow("4 TB, the machine's memory") << 4000 * GB << qint64(0);
+        QTest::newRow("400 GB, 1 GB of address space") << 400 * GB << GB;
     }
 
     void aFileTooBigForMemory()
     {
-        checkFileTooBigForMemory(archive(), W::Size, [this] { return openWindow(); });
+        checkFileTooBigForMemory(archive(), W::Size, [this] { return openWindow(); }, *messages, document());
+    }
+
+    void aStalledSave_data() { addStalledSaveColumns(); }
+
+    void aStalledSave()
+    {
+        checkStalledSave(archive(), W::Size, 150000, [this] { return openWindow(); }, *messages, document());
     }
 
     // The worker editor's export button opens the window.

@@ -4,6 +4,7 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/DeferredContents.h"
 #include "support/Controls.h"
+#include "support/Faults.h"
 #include "support/ResultListTesting.h"
 
 #include "common/WorkerRecord.h"
@@ -253,6 +254,21 @@ private slots:
         });
         QCOMPARE(ctl<QLineEdit>(s->windows->frmIstruttori, "txtComuneRes")->text(), QStringLiteral("Lucca"));
         QCOMPARE(ctl<QLabel>(s->windows->frmIstruttori, "lblPosizione")->text(), QStringLiteral("2"));
+    }
+
+    // Another workstation's save holds the archive, longer than a read waits
+    // for it, from before the list is opened: the list says so once it is on
+    // the screen, holds nothing, and prints nothing.
+    void renewalListOfAStalledArchive()
+    {
+        Worker due{"Neri", "Carla"};
+        due.contractEnd = QStringLiteral("01/03/2014");
+        writeArchive({due});
+        const LockWait wait(200);
+        StalledSave save(WorkerArchivePath(), W::Size, false);
+        QVERIFY(save.holding());
+        FakePrinting printing;
+        withRenewals([&](TfrmDaRinnovare *w) { listtest::checkToldAndNotPrinted(w, s->messages, printing); });
     }
 
     void emptyRenewalList()
