@@ -166,8 +166,11 @@ void TfrmRiepPagamenti::subScan()
         lstRecords->clear();
         totals = CostSummary::Scan(TrimText(m_request.archive), {scope, *from, *to},
                                    [this](const QString &line) { kit::addResultLine(lstRecords, line); });
-    } catch (const ArchiveError &) {
-        scanFailed(QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+    } catch (const ArchiveError &error) {
+        // An archive refused for what is under its name is named as such.
+        scanFailed(error.refused() == FolderLinks::Refusal::None
+                       ? QStringLiteral("Attenzione: il file di archivio non risulta accessibile.")
+                       : ArchiveErrorMessage(error));
         return;
     } catch (const std::bad_alloc &) {
         scanFailed(MemoryShortMessage());

@@ -567,10 +567,29 @@ private slots:
             QVERIFY(r.lines.at(1).endsWith(QStringLiteral("Tot. versato: ") + QString::fromLatin1(badPaid)));
     }
 
+    void anUnreadableArchiveIsReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        // A folder where the archive should be: it can be neither opened nor
+        // created. Or an archive that is no file to use, named as such.
+        QTest::newRow("folder") << QStringLiteral("folder")
+                                << QStringLiteral("Attenzione: il file di archivio non risulta accessibile.");
+        for (const refusedfiles::Way &way : refusedfiles::ways())
+            QTest::newRow(way.how) << QString::fromLatin1(way.how) << way.archiveMessage;
+    }
+
     void anUnreadableArchiveIsReported()
     {
-        // A folder where the archive should be: it can be neither opened nor created.
-        QVERIFY(QDir().mkpath(archive()));
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(archive()));
+        } else {
+            const QString why = refusedfiles::make(archive(), recordOf({"Progetto", "", "10/03/2014"}), how);
+            if (!why.isEmpty())
+                QSKIP(qPrintable(why));
+        }
         const Shown r = viewSummary(QString(), QStringLiteral("01"), QStringLiteral("Marzo"), QStringLiteral("31"),
                                     QStringLiteral("Marzo"));
         QCOMPARE(r.lines, QStringList());
@@ -578,7 +597,7 @@ private slots:
         QCOMPARE(r.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
         QCOMPARE(r.messages, 1);
         QCOMPARE(s->messages.last().kind, MessageKind::Plain);
-        QCOMPARE(s->messages.last().text, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+        QCOMPARE(s->messages.last().text, message);
     }
 
     // Another workstation's save comes in the middle of the scan and holds

@@ -37,16 +37,6 @@ inline QByteArray readStore(const TempProgramFolder &folder)
     return file.readAll();
 }
 
-// The rows of a test of a store that is no file to use (see RefusedFiles.h):
-// how it was made so, and the message the windows show for it.
-inline void addRefusedStoreRows()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("message");
-    for (const refusedfiles::Way &way : refusedfiles::ways())
-        QTest::newRow(way.how) << QString::fromLatin1(way.how) << way.storeMessage;
-}
-
 // The shipped store made no file to use as `how` says; empty, or why not here.
 inline QString refuseStore(const TempProgramFolder &folder, const QString &how)
 {

@@ -374,10 +374,7 @@ private slots:
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
 
-    void refusedStoreIsNamedAsSuch_data()
-    {
-        addRefusedStoreRows();
-    }
+    void refusedStoreIsNamedAsSuch_data() { refusedfiles::addRows(refusedfiles::Of::Store); }
     // The right old password, and the store not used: the change says why,
     // never that the old password is wrong, and writes nothing.
     void refusedStoreIsNamedAsSuch()

@@ -219,10 +219,7 @@ private slots:
         QCOMPARE(readStore(s->folder), BrokenStore);
     }
 
-    void refusedStoreIsNamedAsSuch_data()
-    {
-        addRefusedStoreRows();
-    }
+    void refusedStoreIsNamedAsSuch_data() { refusedfiles::addRows(refusedfiles::Of::Store); }
     // The right password typed, and the store not used: the login says why,
     // never that the password is wrong, and lets nobody in.
     void refusedStoreIsNamedAsSuch()

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QtTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,17 @@ inline QList<Way> ways()
                         "un file, e non viene utilizzato.")
              + ask + QStringLiteral("ripristini il file delle password.")},
     };
+}
+
+// The rows of a test of every way: "how" and the "message" that the windows
+// show for an archive, or for the password store, made no file to use so.
+enum class Of { Archive, Store };
+inline void addRows(Of of)
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    for (const Way &way : ways())
+        QTest::newRow(way.how) << QString::fromLatin1(way.how) << (of == Of::Archive ? way.archiveMessage : way.storeMessage);
 }
 
 // Puts `content` under `path` made no file to use in the way `how` names;

@@ -79,18 +79,19 @@ inline void doubleClickNothing(ResultListWindow *w)
 }
 
 // A list that could not read its whole archive: once it is on the screen it
-// says so with the archive's message, in a plain box, holds no line, and
-// Stampa says the same again and prints nothing.
-inline void checkToldAndNotPrinted(ResultListWindow *w, const FakeMessages &messages, const FakePrinting &printing)
+// says so with the archive's message (or the one given), in a plain box,
+// holds no line, and Stampa says the same again and prints nothing.
+inline void checkToldAndNotPrinted(ResultListWindow *w, const FakeMessages &messages, const FakePrinting &printing,
+                                   const QString &message = ArchiveAccessMessage())
 {
     QCoreApplication::processEvents();
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().kind, platform::MessageKind::Plain);
-    QCOMPARE(messages.last().text, ArchiveAccessMessage());
+    QCOMPARE(messages.last().text, message);
     QCOMPARE(lines(w), QStringList());
     QTest::mouseClick(ctl<QPushButton>(w, "btnStampa"), Qt::LeftButton);
     QCOMPARE(messages.count(), 2);
-    QCOMPARE(messages.last().text, ArchiveAccessMessage());
+    QCOMPARE(messages.last().text, message);
     QCOMPARE(printing.jobs.size(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "support/Controls.h"
 #include "support/ExportTestSupport.h"
 #include "support/Fakes.h"
+#include "support/RefusedFiles.h"
 #include "support/WindowTestFakes.h"
 #include "workers/ExpIstruttori.h"
 #include "workers/Istruttori.h"
@@ -163,6 +164,21 @@ private slots:
     void aStalledSave()
     {
         checkStalledSave(archive(), W::Size, 150000, [this] { return openWindow(); }, *messages, document());
+    }
+
+    void aRefusedArchive_data() { refusedfiles::addRows(refusedfiles::Of::Archive); }
+
+    // The archive is no file to use (see RefusedFiles.h): the grid says what
+    // is wrong with it, holds nothing, and exports nothing.
+    void aRefusedArchive()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        const QString why = refusedfiles::make(archive(), twoWorkers(), how);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        const auto window = openWindow();
+        checkToldAndNotExported(*window, *messages, document(), message);
     }
 
     // The worker editor's export button opens the window.

@@ -5,6 +5,7 @@
 #include "shell/DeferredContents.h"
 #include "support/Controls.h"
 #include "support/Faults.h"
+#include "support/RefusedFiles.h"
 #include "support/ResultListTesting.h"
 
 #include "common/WorkerRecord.h"
@@ -269,6 +270,23 @@ private slots:
         QVERIFY(save.holding());
         FakePrinting printing;
         withRenewals([&](TfrmDaRinnovare *w) { listtest::checkToldAndNotPrinted(w, s->messages, printing); });
+    }
+
+    void renewalListOfARefusedArchive_data() { refusedfiles::addRows(refusedfiles::Of::Archive); }
+
+    // The archive is no file to use (see RefusedFiles.h): the list says
+    // what is wrong with it, holds nothing, and prints nothing.
+    void renewalListOfARefusedArchive()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        Worker due{"Neri", "Carla"};
+        due.contractEnd = QStringLiteral("01/03/2014");
+        const QString why = refusedfiles::make(WorkerArchivePath(), encode(due), how);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        FakePrinting printing;
+        withRenewals([&](TfrmDaRinnovare *w) { listtest::checkToldAndNotPrinted(w, s->messages, printing, message); });
     }
 
     void emptyRenewalList()
