@@ -38,7 +38,7 @@ QByteArray trimmedBlanks(const QByteArray &s)
 
 [[noreturn]] void fail(const char *what, int err)
 {
-    throw std::runtime_error(std::string(what) + ": " + std::strerror(err));
+    throw PasswordStore::Error(std::string(what) + ": " + std::strerror(err));
 }
 
 // Every byte or an error: a short write (disk full, size limit) must not

@@ -41,6 +41,13 @@ private:
     FolderLinks::Refusal m_refused;
 };
 
+// Thrown where the store cannot be written.
+class Error : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Rewrites the store atomically (see ReplacingFile: new file synced, then
 // moved over the old, then the folder synced): a failed write leaves the old
 // store in effect, and the new files of changes that were killed half-way
@@ -54,7 +61,7 @@ private:
 // folder, and the store another user's), the store is rewritten and synced
 // in place. Throws Refused where the store behind its name is refused (a
 // link of someone else, or a file with other names), and
-// std::runtime_error on any other failure.
+// Error on any other failure.
 void writeValue(const QString &value);
 
 } // namespace PasswordStore

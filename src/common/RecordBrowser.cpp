@@ -3,6 +3,7 @@
 #include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 
+#include <new>
 #include <optional>
 
 namespace RecordBrowser {
@@ -83,7 +84,7 @@ Decision browse(const QString &path, int recordSize, Step step, const QString &l
             buffer);
     } catch (const ArchiveError &e) {
         return failed(ArchiveErrorMessage(e));
-    } catch (const std::exception &) {
+    } catch (const std::bad_alloc &) {
         return failed();
     }
     return decision;
@@ -105,7 +106,7 @@ Saved save(const QString &path, int recordSize, const QString &label, const std:
         return {true, n, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."), {}};
     } catch (const ArchiveError &e) {
         return notSaved(ArchiveErrorMessage(e));
-    } catch (const std::exception &) {
+    } catch (const std::bad_alloc &) {
         return notSaved();
     }
 }

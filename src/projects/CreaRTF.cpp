@@ -15,7 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <exception>
+#include <new>
 
 namespace {
 
@@ -33,15 +33,23 @@ void subRiepilogo(QWidget *owner, const QStringList &values)
                                                  "Si conferma la creazione del file?")))
         return;
     const QString path = ProgramFolder::file(QStringLiteral("Scheda_Progetto.rtf"));
+    // Only the sheet's own failures are told as such; the question after it
+    // is asked only once the sheet is in place.
+    bool written = false;
     try {
         ProjectSheet::Write(path, values);
-        if (platform::confirm(owner, QStringLiteral("Il file RTF è stato creato con successo.\r\n\r\n"
-                                                    "Si vuole aprire il documento?")))
-            TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
-    } catch (const std::exception &) {
+        written = true;
+    } catch (const DocumentError &) {
+    } catch (const std::bad_alloc &) {
+    }
+    if (!written) {
         platform::plain(owner, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                               "Accertarsi che il documento non sia già aperto."));
+        return;
     }
+    if (platform::confirm(owner, QStringLiteral("Il file RTF è stato creato con successo.\r\n\r\n"
+                                                "Si vuole aprire il documento?")))
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }
 
 TfrmCreaRTF::TfrmCreaRTF(QWidget *owner) : QDialog(owner)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <new>
 
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : kit::LazyWindow(parent)
 {
@@ -129,6 +130,14 @@ void TfrmCambiaPassword::cmdEsciClick() { close(); }
 
 void TfrmCambiaPassword::cmdOKClick()
 {
+    // A stored value that is not the scrambler's (a damaged store), a store
+    // that cannot be written, or no memory for either.
+    const auto changeFailed = [this] {
+        ui->lblMemory->clear();
+        platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
+                                             "procedura di modifica della password. Si consiglia "
+                                             "di reinstallare il software."));
+    };
     try {
         if (!access::storedPasswordMatches(ui->lblMemory, ui->txtPasswordOld->text())) {
             platform::plain(this, QStringLiteral("Attenzione: vecchia password errata."));
@@ -155,10 +164,11 @@ void TfrmCambiaPassword::cmdOKClick()
         // behind the name is not used.
         ui->lblMemory->clear();
         platform::plain(this, access::RefusedStoreMessage(refused.refused()));
-    } catch (...) {
-        ui->lblMemory->clear();
-        platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
-                                             "procedura di modifica della password. Si consiglia "
-                                             "di reinstallare il software."));
+    } catch (const ConversionError &) {
+        changeFailed();
+    } catch (const PasswordStore::Error &) {
+        changeFailed();
+    } catch (const std::bad_alloc &) {
+        changeFailed();
     }
 }

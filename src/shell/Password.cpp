@@ -1,5 +1,6 @@
 #include "shell/Password.h"
 
+#include "common/Crypt.h"
 #include "common/PasswordStore.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <new>
 
 namespace {
 const QColor Crimson(0xDC, 0x14, 0x3C);
@@ -118,6 +120,14 @@ void TfrmPassword::showEmpty()
 
 void TfrmPassword::cmdOKClick()
 {
+    // A stored value that is not the scrambler's (a damaged store), or no
+    // memory to read it with.
+    const auto readingFailed = [this] {
+        lblMemory->clear();
+        platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
+                                             "procedura di lettura della password. Si consiglia "
+                                             "di reinstallare il software."));
+    };
     try {
         if (access::storedPasswordMatches(lblMemory, txtPassword->text())) {
             emit loginAccepted();
@@ -134,11 +144,10 @@ void TfrmPassword::cmdOKClick()
         // Neither right nor wrong: the store behind the name is not read.
         lblMemory->clear();
         platform::plain(this, access::RefusedStoreMessage(refused.refused()));
-    } catch (...) {
-        lblMemory->clear();
-        platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
-                                             "procedura di lettura della password. Si consiglia "
-                                             "di reinstallare il software."));
+    } catch (const ConversionError &) {
+        readingFailed();
+    } catch (const std::bad_alloc &) {
+        readingFailed();
     }
 }
 

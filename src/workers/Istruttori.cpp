@@ -3,7 +3,6 @@
 #include "common/CallerTags.h"
 #include "common/Clock.h"
 #include "common/RecordBrowser.h"
-#include "common/RecordFile.h"
 #include "common/TextRoutines.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
