@@ -266,6 +266,9 @@ StalledSave::StalledSave(const QString &path, int recordSize, bool whenRead)
               stop();
               return 0;
           });
+          // The save waits for the read's lock as long as a save may: the
+          // short wait a test gives the read is not the save's.
+          RecordFile::setLockTimeoutMs(60000);
           RecordFile(path, recordSize).append(QByteArray(recordSize, '\0').constData());
       })
 {
