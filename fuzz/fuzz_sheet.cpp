@@ -12,50 +12,13 @@
 #include "common/DiskSync.h"
 #include "common/ProjectSheet.h"
 #include "common/TextRoutines.h"
+#include "support/RtfReading.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
-
-struct Reading
-{
-    bool balanced = true;
-    int paragraphs = 0;
-    int lines = 0;
-};
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-Reading read(const QByteArray &rtf)
-{
-    Reading r;
-    int depth = 0;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf.at(i);
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (--depth < 0)
-                r.balanced = false;
-        } else if (c == '\\' && i + 1 < rtf.size()) {
-            if (!isLetter(rtf.at(i + 1))) {
-                i += rtf.at(i + 1) == '\'' ? 3 : 1;  // a control symbol, a byte in hex
-                continue;
-            }
-            qsizetype end = i + 1;
-            while (end < rtf.size() && isLetter(rtf.at(end)))
-                ++end;
-            const QByteArray word = rtf.mid(i + 1, end - i - 1);
-            r.paragraphs += word == "par";
-            r.lines += word == "line";
-            i = end - 1;
-        }
-    }
-    r.balanced = r.balanced && depth == 0;
-    return r;
-}
 
 int lineBreaks(const QString &value)
 {
@@ -93,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (plainParagraphs < 0) {
         // The sheet's bytes are what is looked at, not their way to the disk.
         DiskSync::setHook([](int) { return 0; });
-        plainParagraphs = read(sheet(path, QStringLiteral("x"))).paragraphs;
+        plainParagraphs = readRtf(sheet(path, QStringLiteral("x"))).paragraphs;
     }
 
     CodePage::setCurrent(fuzz::kCodePages[data[0] % fuzz::kCodePageCount]);
     const QString value = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
     const QByteArray rtf = sheet(path, value);
-    const Reading r = read(rtf);
+    const RtfReading r = readRtf(rtf);
     const QString detail = QString::number(CodePage::current()) + QLatin1Char(' ') + fuzz::hex(value.toUtf8());
     fuzz::require(r.balanced, "the groups are balanced", detail);
     fuzz::require(r.paragraphs == plainParagraphs, "as many paragraphs as a sheet of plain values", detail);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -67,19 +68,16 @@ void writeInPlace(const QByteArray &native, const QByteArray &content)
     if (opened.fd < 0)
         fail("cannot write the password store", errno);
     const int fd = opened.fd;
-    try {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-            fail("the password store is not a regular file", errno);
-        writeAll(fd, content);
-        if (::ftruncate(fd, off_t(content.size())) != 0)
-            fail("cannot write the password store", errno);
-        if (const int err = DiskSync::syncData(fd))
-            fail("cannot sync the password store", err);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    auto closeOnFailure = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        fail("the password store is not a regular file", errno);
+    writeAll(fd, content);
+    if (::ftruncate(fd, off_t(content.size())) != 0)
+        fail("cannot write the password store", errno);
+    if (const int err = DiskSync::syncData(fd))
+        fail("cannot sync the password store", err);
+    closeOnFailure.dismiss();
     // The new store is synced and so in effect: an error the close reports
     // now (a network folder's late write-back) undoes nothing, and reported
     // as a failed change it would leave the user typing an old password that

@@ -4,6 +4,7 @@
 #include "common/FolderLinks.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -108,25 +109,24 @@ public:
         m_created = opened.created;
         m_folder = std::move(opened.folder);
         // A constructor that throws gets no destructor: close here.
-        try {
-            // A new file is there after a power cut only once the folder's
-            // entries are on the disk too, however well its records are synced.
-            if (m_created)
-                syncFolder();
-            lock(kind);
-            // Taken under the lock, where no other operation changes the
-            // size, so one look serves the whole operation.
-            Refusal refused = Refusal::None;
-            m_size = regularFileSize(m_fd, refused);
-            if (refused != Refusal::None)
-                refuse(path, refused);
-            if (m_size < 0)
-                fail(path, "cannot look at the archive", errno);
-        } catch (...) {
+        auto closeOnFailure = qScopeGuard([this] {
             ::close(m_fd);
             m_fd = -1;
-            throw;
-        }
+        });
+        // A new file is there after a power cut only once the folder's
+        // entries are on the disk too, however well its records are synced.
+        if (m_created)
+            syncFolder();
+        lock(kind);
+        // Taken under the lock, where no other operation changes the
+        // size, so one look serves the whole operation.
+        Refusal refused = Refusal::None;
+        m_size = regularFileSize(m_fd, refused);
+        if (refused != Refusal::None)
+            refuse(path, refused);
+        if (m_size < 0)
+            fail(path, "cannot look at the archive", errno);
+        closeOnFailure.dismiss();
     }
 
     ~OpenArchive()
@@ -281,13 +281,9 @@ private:
         waitFor(kind, kTurnstileAt, 1, deadline);
         if (m_useFlock)
             return;  // one lock on the whole file: there are no ranges to order
-        try {
-            waitFor(kind, 0, kTurnstileAt, deadline);
-        } catch (...) {
-            unlock(kTurnstileAt, 1);
-            throw;
-        }
-        unlock(kTurnstileAt, 1);
+        // The turnstile is passed, whether the records are had or not.
+        const auto passed = qScopeGuard([this] { unlock(kTurnstileAt, 1); });
+        waitFor(kind, 0, kTurnstileAt, deadline);
     }
 
     using Clock = std::chrono::steady_clock;
