@@ -33,19 +33,15 @@ int realSync(int fd, Kind kind)
     r = ::fcntl(fd, F_FULLFSYNC);
     if (r != 0 && (errno == ENOTSUP || errno == EINVAL))
         r = ::fsync(fd);
-#elif defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
-    if (kind == Kind::File) {
-        do {
-            r = ::fsync(fd);
-        } while (r != 0 && errno == EINTR);
-        return r == 0 ? 0 : errno;
-    }
-    do {
-        r = ::fdatasync(fd);
-    } while (r != 0 && errno == EINTR);
 #else
+#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+    // The data alone, unless the file's permissions must reach the disk too.
+    int (*const syncCall)(int) = kind == Kind::File ? ::fsync : ::fdatasync;
+#else
+    int (*const syncCall)(int) = ::fsync;
+#endif
     do {
-        r = ::fsync(fd);
+        r = syncCall(fd);
     } while (r != 0 && errno == EINTR);
 #endif
     return r == 0 ? 0 : errno;

@@ -433,4 +433,28 @@ Place locate(const QByteArray &path)
     return place;
 }
 
+QString refusalMessage(Refusal refused, const QString &file, const QString &restored)
+{
+    const QString ask = QStringLiteral("\n\r\n\rRivolgersi all'amministratore del sistema perché ");
+    switch (refused) {
+    case Refusal::None:
+        break;
+    case Refusal::ForeignLink:
+        return QStringLiteral("Attenzione: il ") + file
+               + QStringLiteral(" si raggiunge attraverso un collegamento di un altro utente, che per sicurezza non "
+                                "viene seguito.")
+               + ask + QStringLiteral("ripristini il ") + restored + QLatin1Char('.');
+    case Refusal::NotAFile:
+        return QStringLiteral("Attenzione: al posto del ") + file
+               + QStringLiteral(" si trova un elemento che non è un file, e non viene utilizzato.") + ask
+               + QStringLiteral("ripristini il ") + restored + QLatin1Char('.');
+    case Refusal::SecondName:
+        return QStringLiteral("Attenzione: il ") + file
+               + QStringLiteral(" ha anche un altro nome (un collegamento fisico), e per sicurezza non viene "
+                                "utilizzato.")
+               + ask + QStringLiteral("lo sostituisca con una sua copia.");
+    }
+    return QString();
+}
+
 } // namespace FolderLinks

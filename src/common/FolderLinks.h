@@ -10,6 +10,7 @@
 // the program until someone opened its other end.
 
 #include <QByteArray>
+#include <QString>
 
 namespace FolderLinks {
 
@@ -20,6 +21,11 @@ enum class Refusal {
     NotAFile,     // a pipe or socket under the name
     SecondName,   // a regular file that has other names too (hard links)
 };
+
+// What the user is told of a refused file: `file` names it ("file di
+// archivio"), `restored` what the administrator puts back ("file di
+// archivio"). Empty for Refusal::None.
+QString refusalMessage(Refusal refused, const QString &file, const QString &restored);
 
 // The folder a file was found or made in. A file made there, or moved there
 // over another, is there after a power cut only once the folder's entries

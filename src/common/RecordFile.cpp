@@ -561,26 +561,10 @@ void RecordFile::setLockTimeoutMs(int ms) { lockTimeoutMs.store(std::max(0, ms))
 
 QString ArchiveErrorMessage(const ArchiveError &error)
 {
-    switch (error.refused()) {
-    case Refusal::None:
-        break;
-    case Refusal::ForeignLink:
-        return QStringLiteral("Attenzione: il file di archivio si raggiunge attraverso un collegamento di un altro "
-                              "utente, che per sicurezza non viene seguito.")
-               + QStringLiteral("\n\r\n\r")
-               + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file di archivio.");
-    case Refusal::NotAFile:
-        return QStringLiteral("Attenzione: al posto del file di archivio si trova un elemento che non è un file, e non "
-                              "viene utilizzato.")
-               + QStringLiteral("\n\r\n\r")
-               + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file di archivio.");
-    case Refusal::SecondName:
-        return QStringLiteral("Attenzione: il file di archivio ha anche un altro nome (un collegamento fisico), e per "
-                              "sicurezza non viene utilizzato.")
-               + QStringLiteral("\n\r\n\r")
-               + QStringLiteral("Rivolgersi all'amministratore del sistema perché lo sostituisca con una sua copia.");
-    }
-    return ArchiveAccessMessage();
+    if (error.refused() == Refusal::None)
+        return ArchiveAccessMessage();
+    return FolderLinks::refusalMessage(error.refused(), QStringLiteral("file di archivio"),
+                                       QStringLiteral("file di archivio"));
 }
 
 QString ArchiveAccessMessage()

@@ -35,17 +35,16 @@ void subRiepilogo(QWidget *owner, const QStringList &values)
     const QString path = ProgramFolder::file(QStringLiteral("Scheda_Progetto.rtf"));
     // Only the sheet's own failures are told as such; the question after it
     // is asked only once the sheet is in place.
-    bool written = false;
-    try {
-        ProjectSheet::Write(path, values);
-        written = true;
-    } catch (const DocumentError &) {
-    } catch (const std::bad_alloc &) {
-    }
-    if (!written) {
+    const auto refused = [owner] {
         platform::plain(owner, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                               "Accertarsi che il documento non sia già aperto."));
-        return;
+    };
+    try {
+        ProjectSheet::Write(path, values);
+    } catch (const DocumentError &) {
+        return refused();
+    } catch (const std::bad_alloc &) {
+        return refused();
     }
     if (platform::confirm(owner, QStringLiteral("Il file RTF è stato creato con successo.\r\n\r\n"
                                                 "Si vuole aprire il documento?")))

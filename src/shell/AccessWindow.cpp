@@ -41,25 +41,8 @@ bool storedPasswordMatches(QLabel *lblMemory, const QString &typed)
 
 QString RefusedStoreMessage(FolderLinks::Refusal refused)
 {
-    switch (refused) {
-    case FolderLinks::Refusal::ForeignLink:
-        return QStringLiteral("Attenzione: il file delle password unins000.dll si raggiunge attraverso un "
-                              "collegamento di un altro utente, che per sicurezza non viene seguito.")
-               + QStringLiteral("\n\r\n\r")
-               + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file delle password.");
-    case FolderLinks::Refusal::SecondName:
-        return QStringLiteral("Attenzione: il file delle password unins000.dll ha anche un altro nome (un "
-                              "collegamento fisico), e per sicurezza non viene utilizzato.")
-               + QStringLiteral("\n\r\n\r")
-               + QStringLiteral("Rivolgersi all'amministratore del sistema perché lo sostituisca con una sua copia.");
-    case FolderLinks::Refusal::NotAFile:
-    case FolderLinks::Refusal::None:
-        break;
-    }
-    return QStringLiteral("Attenzione: al posto del file delle password unins000.dll si trova un elemento che non "
-                          "è un file, e non viene utilizzato.")
-           + QStringLiteral("\n\r\n\r")
-           + QStringLiteral("Rivolgersi all'amministratore del sistema perché ripristini il file delle password.");
+    return FolderLinks::refusalMessage(refused, QStringLiteral("file delle password unins000.dll"),
+                                       QStringLiteral("file delle password"));
 }
 
 } // namespace access

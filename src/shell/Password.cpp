@@ -121,9 +121,8 @@ void TfrmPassword::showEmpty()
 void TfrmPassword::cmdOKClick()
 {
     // A stored value that is not the scrambler's (a damaged store), or no
-    // memory to read it with.
+    // memory to read it with. The check has emptied lblMemory on its way out.
     const auto readingFailed = [this] {
-        lblMemory->clear();
         platform::plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la "
                                              "procedura di lettura della password. Si consiglia "
                                              "di reinstallare il software."));
@@ -142,7 +141,6 @@ void TfrmPassword::cmdOKClick()
         txtPassword->setFocus(Qt::OtherFocusReason);
     } catch (const PasswordStore::Refused &refused) {
         // Neither right nor wrong: the store behind the name is not read.
-        lblMemory->clear();
         platform::plain(this, access::RefusedStoreMessage(refused.refused()));
     } catch (const ConversionError &) {
         readingFailed();
