@@ -3,11 +3,16 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
 namespace {
+
+// A write past the size limit of a file (ulimit -f) fails with EFBIG, which
+// every writer reports, instead of ending the program without a word.
+[[maybe_unused]] const bool fileSizeSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 std::mutex hookMutex;
 DiskSync::Hook hook;

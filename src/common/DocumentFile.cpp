@@ -1,15 +1,12 @@
 #include "common/DocumentFile.h"
 
 #include "common/CodePage.h"
-#include "common/DiskSync.h"
-#include "common/FolderLinks.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <fcntl.h>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -45,18 +42,6 @@ bool writeAllTo(int fd, const char *data, qsizetype size)
         size -= written;
     }
     return true;
-}
-
-// Whether the folder refused the user a new file or the move of one over the
-// name, so that the document can only be written where it stands. A file
-// system mounted read-only refuses that too.
-bool refusedByTheFolder(int err) { return err == EACCES || err == EPERM; }
-
-// The document under its name, opened to be written over from its start,
-// or -1.
-int openInPlace(const QString &path)
-{
-    return FolderLinks::open(QFile::encodeName(path), O_WRONLY, false).fd;
 }
 
 } // namespace
@@ -133,28 +118,16 @@ private:
 
 DocumentFile::DocumentFile(const QString &path) : m_path(path)
 {
+    if (!m_file.create(QFile::encodeName(path)))
+        throw DocumentError("cannot create " + path.toStdString());
     m_buffer = takeBuffer(keptBuffer);
     m_capacity = BufferBytes;
-    if (m_file.create(QFile::encodeName(path))) {
-        m_fd = m_file.fd();
-        return;
-    }
-    if (refusedByTheFolder(errno)) {
-        m_fd = openInPlace(path);
-        m_inPlace = m_fd >= 0;
-    }
-    if (!m_inPlace) {
-        keptBuffer = std::move(m_buffer);
-        throw DocumentError("cannot create " + path.toStdString());
-    }
 }
 
 DocumentFile::~DocumentFile()
 {
     // The writer is done with the file before it goes.
     m_writer.reset();
-    if (m_inPlace && m_fd >= 0)
-        ::close(m_fd);
     if (m_capacity == BufferBytes)
         keptBuffer = std::move(m_buffer);
     if (m_otherCapacity == BufferBytes)
@@ -205,7 +178,7 @@ void DocumentFile::writeBlocks()
     const qsizetype rest = m_used - whole;
     if (!m_writer && !m_noWriter) {
         try {
-            m_writer = std::make_unique<BlockWriter>(m_fd);
+            m_writer = std::make_unique<BlockWriter>(m_file.fd());
         } catch (const std::system_error &) {
             m_noWriter = true;  // no thread to be had: this one writes
         }
@@ -255,7 +228,7 @@ void DocumentFile::writeOut()
 void DocumentFile::writeAll(const char *data, qsizetype size)
 {
     // After a failed write nothing more is written: the document is given up.
-    if (m_failed || !writeAllTo(m_fd, data, size)) {
+    if (m_failed || !writeAllTo(m_file.fd(), data, size)) {
         m_failed = true;
         throw DocumentError(failure());
     }
@@ -265,54 +238,6 @@ void DocumentFile::close()
 {
     writeOut();
     m_writer.reset();
-    if (m_inPlace) {
-        const int fd = m_fd;
-        m_fd = -1;
-        finishInPlace(fd);
-        return;
-    }
-    m_fd = -1;
-    const int err = m_file.replace();
-    if (err == 0)
-        return;
-    if (!refusedByTheFolder(err))
+    if (m_file.replace() != 0)
         throw DocumentError("cannot replace " + m_path.toStdString());
-    copyInPlace();
-}
-
-// The rename was refused: the document written into the new file, which is
-// still open, is copied over the one under the name.
-void DocumentFile::copyInPlace()
-{
-    const int fd = openInPlace(m_path);
-    if (fd < 0)
-        throw DocumentError("cannot replace " + m_path.toStdString());
-    const int from = m_file.fd();
-    for (off_t at = 0;;) {
-        ssize_t got;
-        do {
-            got = ::pread(from, m_buffer.get(), size_t(m_capacity), at);
-        } while (got < 0 && errno == EINTR);
-        if (got == 0)
-            break;
-        if (got < 0 || !writeAllTo(fd, m_buffer.get(), got)) {
-            ::close(fd);
-            throw DocumentError(failure());
-        }
-        at += got;
-    }
-    finishInPlace(fd);
-}
-
-// The document written in place from its start: what is left of the
-// previous one beyond its end is cut off, and it is synced and closed.
-void DocumentFile::finishInPlace(int fd)
-{
-    const off_t size = ::lseek(fd, 0, SEEK_CUR);
-    int err = size < 0 || ::ftruncate(fd, size) != 0 ? errno : 0;
-    if (err == 0)
-        err = DiskSync::syncData(fd);
-    const int closed = DiskSync::closeFile(fd);
-    if (err != 0 || closed != 0)
-        throw DocumentError(failure());
 }

@@ -1,19 +1,13 @@
 #pragma once
 // A document written piece by piece in the 8-bit code page into a new file
-// that takes the document's name only once it is whole (see ReplacingFile):
-// whatever stood under the name is replaced, never written through, and a
-// document that fails or is abandoned half-way leaves the previous one as it
-// was. The pieces are gathered in a buffer and written out in their order.
-// No byte-order mark, no line breaks of its own. A document longer than a
-// block is written by a thread of its own, a block at a time and in order,
-// while the next block is gathered.
-//
-// Where the folder does not let the user make a file in it (an office that
-// keeps it read-only, with the documents made ahead and writable), or not
-// replace the one under the name (a sticky folder, the document another
-// user's), the document is written in place instead, through the links the
-// archives follow (see FolderLinks) and never into a file with other names,
-// and reported as failed only when that fails too.
+// that nobody else can open, and published under the document's name only
+// once it is whole (see ReplacingFile): moved over the name, or, where the
+// folder refuses that, copied in place under a lock. A document that fails or
+// is abandoned half-way leaves the previous one as it was. The pieces are
+// gathered in a buffer and written out in their order. No byte-order mark,
+// no line breaks of its own. A document longer than a block is written by a
+// thread of its own, a block at a time and in order, while the next block is
+// gathered.
 
 #include "common/ReplacingFile.h"
 
@@ -36,8 +30,7 @@ public:
 class DocumentFile
 {
 public:
-    // Throws DocumentError when the file can neither be created nor opened
-    // in place.
+    // Throws DocumentError when no new file can be had.
     explicit DocumentFile(const QString &path);
     // A document left without close() (an exception on the way) is given up:
     // the previous one stays.
@@ -63,8 +56,9 @@ public:
         if (m_used >= Block)
             writeBlocks();
     }
-    // Writes out what is gathered and puts the document in place of the
-    // previous one; throws DocumentError when either fails.
+    // Writes out what is gathered and publishes the document; throws
+    // DocumentError when either fails (the file under the name refused, or
+    // locked for longer than an archive is waited for, among them).
     void close();
 
     // What is written at once: large enough that a document of tens of
@@ -87,14 +81,9 @@ private:
     // DocumentError when they could not be.
     void waitForWriter();
     std::string failure() const;
-    void copyInPlace();
-    void finishInPlace(int fd);
 
     QString m_path;
     ReplacingFile m_file;
-    int m_fd = -1;
-    // m_fd is the document itself, written in place.
-    bool m_inPlace = false;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_capacity = 0;
     qsizetype m_used = 0;

@@ -1,6 +1,5 @@
 #include "common/PasswordStore.h"
 
-#include "common/DiskSync.h"
 #include "common/FolderLinks.h"
 #include "common/ProgramFolder.h"
 #include "common/ReplacingFile.h"
@@ -8,14 +7,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,34 +52,6 @@ void writeAll(int fd, const QByteArray &content)
             fail("cannot write the password store", r < 0 ? errno : ENOSPC);
         done += r;
     }
-}
-
-// The new content over the old from the first byte, then the rest cut off:
-// the store's own blocks are reused, so a full disk is least likely to stop
-// the rewrite half-way.
-void writeInPlace(const QByteArray &native, const QByteArray &content)
-{
-    const FolderLinks::Opened opened = FolderLinks::open(native, O_WRONLY, false);
-    if (opened.refused != FolderLinks::Refusal::None)
-        throw PasswordStore::Refused(opened.refused);
-    if (opened.fd < 0)
-        fail("cannot write the password store", errno);
-    const int fd = opened.fd;
-    auto closeOnFailure = qScopeGuard([fd] { ::close(fd); });
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        fail("the password store is not a regular file", errno);
-    writeAll(fd, content);
-    if (::ftruncate(fd, off_t(content.size())) != 0)
-        fail("cannot write the password store", errno);
-    if (const int err = DiskSync::syncData(fd))
-        fail("cannot sync the password store", err);
-    closeOnFailure.dismiss();
-    // The new store is synced and so in effect: an error the close reports
-    // now (a network folder's late write-back) undoes nothing, and reported
-    // as a failed change it would leave the user typing an old password that
-    // no longer opens the program.
-    DiskSync::closeFile(fd);
 }
 
 } // namespace
@@ -172,31 +141,25 @@ void PasswordStore::writeValue(const QString &value)
         throw Refused(place.refused);
     if (place.name.isEmpty())
         fail("cannot find the password store", errno);
-    ReplacingFile replacement;
-    if (!replacement.create(place.folder.descriptor(), place.name)) {
-        // A folder that is not writable while the store is: the store can
-        // only be rewritten where it stands.
-        writeInPlace(native, content);
-        return;
-    }
-    // Written beside the store, synced, and then moved over it, so that a
+    // Written whole into a new file that nobody else can open, synced, and
+    // then published (see ReplacingFile): moved over the store, so that a
     // failure at any point, or a crash of the machine, leaves either the
-    // previous password or the new one in effect, never a torn store. The
-    // new password is in effect from the move on: the change is done, and a
-    // folder that will not sync afterwards is not the user's error. Reported
-    // as a failure, it would leave the user typing an old password that no
-    // longer opens the program.
-    // Nobody else can open the new store before it is in place with the
-    // permissions of the old one (see ReplacingFile): one who could would
-    // write her own password into it once it is the store.
+    // previous password or the new one in effect, never a torn store; or,
+    // where the folder lets the user make no file beside the store or move
+    // none over it, copied over the store under a lock. One who could open
+    // the new store before it is in place would write her own password into
+    // it once it is the store. The new password is in effect from the move
+    // (or the copy's sync) on: the change is done, and a folder that will not
+    // sync afterwards is not the user's error. Reported as a failure, it
+    // would leave the user typing an old password that no longer opens the
+    // program.
+    ReplacingFile replacement;
+    if (!replacement.create(place.folder.descriptor(), place.name, native))
+        fail("cannot write the password store", errno);
     writeAll(replacement.fd(), content);
     const int err = replacement.replace();
-    if (err == EPERM || err == EACCES) {
-        // A sticky folder, and the store another user's: it may be written,
-        // not replaced.
-        writeInPlace(native, content);
-        return;
-    }
+    if (replacement.refused() != FolderLinks::Refusal::None)
+        throw Refused(replacement.refused());
     if (err != 0)
         fail("cannot replace the password store", err);
 }

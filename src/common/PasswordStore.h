@@ -48,20 +48,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Rewrites the store atomically (see ReplacingFile: new file synced, then
-// moved over the old, then the folder synced): a failed write leaves the old
-// store in effect, and the new files of changes that were killed half-way
-// are removed. Behind links that may be followed (see FolderLinks) the new
-// store takes the place of the file they lead to, in its folder, and the
-// links stay.
-// Once the new store has replaced the old the change is done, even where
-// the folder will not sync (tried twice).
-// Where the folder does not let the user make a file beside the store or
-// move it over the store (a folder without write permission; a sticky
-// folder, and the store another user's), the store is rewritten and synced
-// in place. Throws Refused where the store behind its name is refused (a
-// link of someone else, or a file with other names), and
-// Error on any other failure.
+// Rewrites the store as a document is (see ReplacingFile): written whole
+// into a new file, synced, then moved over the old one, or copied over it
+// under a lock where the folder lets the user make no file beside it or move
+// none over it (a folder without write permission; a sticky folder, and the
+// store another user's). A failed write leaves the old store in effect, and
+// the new files of changes that were killed half-way are removed. Behind
+// links that may be followed (see FolderLinks) the new store takes the place
+// of the file they lead to, in its folder, and the links stay. Once the new
+// store is in place the change is done, even where the folder will not sync
+// (tried twice). Throws Refused where the store behind its name is refused
+// (a link of someone else, or a file with other names), and Error on any
+// other failure.
 void writeValue(const QString &value);
 
 } // namespace PasswordStore

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::atomic<int> lockTimeoutMs{5000};
+std::atomic<int> lockWaitMs{5000};
 
 // How much of the archive a scan reads per call: large enough that the calls
 // cost nothing beside the copying, small enough to stay in the processor's
@@ -277,7 +277,7 @@ private:
             unlock(kTurnstileAt, 1);
             return;
         }
-        const auto deadline = Clock::now() + std::chrono::milliseconds(lockTimeoutMs.load());
+        const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs.load());
         waitFor(kind, kTurnstileAt, 1, deadline);
         if (m_useFlock)
             return;  // one lock on the whole file: there are no ranges to order
@@ -557,7 +557,9 @@ void RecordFile::scanRanges(const std::vector<ByteRange> &ranges,
     }
 }
 
-void RecordFile::setLockTimeoutMs(int ms) { lockTimeoutMs.store(std::max(0, ms)); }
+void RecordFile::setLockTimeoutMs(int ms) { lockWaitMs.store(std::max(0, ms)); }
+
+int RecordFile::lockTimeoutMs() { return lockWaitMs.load(); }
 
 QString ArchiveErrorMessage(const ArchiveError &error)
 {

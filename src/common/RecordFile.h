@@ -101,8 +101,10 @@ public:
     void scanRanges(const std::vector<ByteRange> &ranges,
                     const std::function<bool(const RangedRecord &record)> &visit) const;
 
-    // How long an operation waits for the lock before it fails.
+    // How long an operation waits for the lock before it fails (a document
+    // written in place waits as long for its own).
     static void setLockTimeoutMs(int ms);
+    static int lockTimeoutMs();
 
 private:
     QString m_path;

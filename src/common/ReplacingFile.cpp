@@ -1,93 +1,39 @@
 #include "common/ReplacingFile.h"
 
 #include "common/DiskSync.h"
+#include "common/LeftBehind.h"
+#include "common/RecordFile.h"
 
-#include <QRandomGenerator>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <mutex>
-#include <pthread.h>
-#include <set>
-#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <system_error>
+#include <sys/xattr.h>
 #include <thread>
-#include <tuple>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-constexpr int RandomDigits = 16;
 constexpr int MaxNames = 100;
 
 std::atomic<bool> namedFromTheStart{false};
+ReplacingFile::BeforeMove beforeMove;
 
-QByteArray temporaryName(const QByteArray &name)
-{
-    return '.' + name + '.' + QByteArray::number(qint64(::getpid())) + '.'
-           + QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(RandomDigits, '0');
-}
-
-// Whether `entry` is a name temporaryName() gives for the name whose new files
-// begin with `prefix`: anything else in the folder is someone else's.
-bool isTemporaryName(const char *entry, const QByteArray &prefix)
-{
-    const QByteArrayView name(entry);
-    if (!name.startsWith(prefix))
-        return false;
-    QByteArrayView rest = name.sliced(prefix.size());
-    qsizetype digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
-        ++digits;
-    if (digits == 0 || digits > 10 || rest.size() != digits + 1 + RandomDigits || rest[digits] != '.')
-        return false;
-    for (const char c : rest.sliced(digits + 1)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return false;
-    }
-    return true;
-}
-
-// Locks the whole file without waiting, for writing (the new file while it is
-// written) or for reading (a look at one that may have been left behind).
-// Returns 0, EWOULDBLOCK when someone holds a lock in the way, or the errno
-// value of a system that locks nothing here. The lock belongs to the open
-// file, not to the process, so that threads keep each other's new files too.
-int lockWhole(int fd, bool forWriting)
-{
-#ifdef F_OFD_SETLK
-    struct flock range = {};
-    range.l_type = forWriting ? F_WRLCK : F_RDLCK;
-    range.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &range) == 0)
-        return 0;
-    if (errno == EAGAIN || errno == EACCES)
-        return EWOULDBLOCK;
-    if (errno != EINVAL)  // EINVAL: a kernel without open-file locks
-        return errno;
-#endif
-    while (::flock(fd, (forWriting ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
-// Whether `entry` in the folder is the file open as `fd`.
-bool isNamed(int folder, const char *entry, int fd)
-{
-    struct stat opened, named;
-    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, entry, &named, AT_SYMLINK_NOFOLLOW) == 0
-           && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
+// Whether the folder refused the user a new file, or the move of one over the
+// name: the file can then only be written where it stands.
+bool refusedByTheFolder(int err) { return err == EACCES || err == EPERM; }
 
 // Opens the folder `path` (relative to `at`) for reading, so that it can be
 // synced; one the user may not list, only as a path, which still lets files
@@ -104,11 +50,10 @@ int openFolder(int at, const char *path, bool &readable)
     return fd;
 }
 
-// The permissions a new file gets from the user: 0666 less the umask. Read
-// from the system's account of the process, where it has one: umask() can
-// only be read by changing it, which a file made by another thread at that
-// moment would see.
-mode_t defaultPermissions()
+// The user's umask. Read from the system's account of the process, where it
+// has one: umask() can only be read by changing it, which a file made by
+// another thread at that moment would see.
+mode_t currentUmask()
 {
     int fd;
     do {
@@ -127,7 +72,7 @@ mode_t defaultPermissions()
                 char *end = nullptr;
                 const unsigned long mask = std::strtoul(line + 7, &end, 8);
                 if (end != line + 7)
-                    return 0666 & ~mode_t(mask);
+                    return mode_t(mask) & 0777;
             }
         }
     }
@@ -135,7 +80,42 @@ mode_t defaultPermissions()
     const std::lock_guard<std::mutex> lock(changing);
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+// The permissions a file made with 0666 in the folder gets, worked out as the
+// system does, for a file that cannot be made without a name and seen first:
+// from the folder's default access list where it has one (its owner, mask or
+// group, and others entries; the umask does not count then), else 0666 less
+// the umask.
+mode_t newFileMode(int folder)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", folder);
+    const char attribute[] = "system.posix_acl_default";
+    const ssize_t needed = ::getxattr(path, attribute, nullptr, 0);
+    if (needed > 0) {
+        QByteArray list(needed, Qt::Uninitialized);
+        const ssize_t size = ::getxattr(path, attribute, list.data(), size_t(list.size()));
+        constexpr int Header = 4, Entry = 8;
+        if (size >= Header && (size - Header) % Entry == 0 && qFromLittleEndian<quint32>(list.constData()) == 2) {
+            int owner = -1, group = -1, mask = -1, others = -1;
+            for (qsizetype at = Header; at < size; at += Entry) {
+                const quint16 tag = qFromLittleEndian<quint16>(list.constData() + at);
+                const int permissions = qFromLittleEndian<quint16>(list.constData() + at + 2) & 07;
+                switch (tag) {
+                case 0x01: owner = permissions; break;
+                case 0x04: group = permissions; break;
+                case 0x10: mask = permissions; break;
+                case 0x20: others = permissions; break;
+                default: break;
+                }
+            }
+            if (owner >= 0 && group >= 0 && others >= 0)
+                return mode_t((owner << 6) | ((mask >= 0 ? mask : group) << 3) | others) & 0666;
+        }
+    }
+    return 0666 & ~currentUmask();
 }
 
 // A file without a name is given one through the process's own view of its
@@ -146,175 +126,53 @@ bool unnamedFilesCanBeNamed()
     return procfs;
 }
 
-// Removes `entry` when it is a new file of the user's that nobody writes any
-// more: the program that made it was killed, or its machine went down. One
-// being written is locked; one still unlocked an instant after its creation
-// is given up by its maker, which makes another.
-void removeIfLeftBehind(int folder, const char *entry)
+// Waits for a write lock on the whole file as long as an archive operation
+// waits for its own: 0, ETIMEDOUT, or the errno value of a system that locks
+// nothing here.
+int waitForWriteLock(int fd)
 {
-    int fd;
-    do {
-        fd = ::openat(folder, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return;
-    struct stat opened;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && opened.st_uid == ::geteuid()
-        && lockWhole(fd, false) == 0 && isNamed(folder, entry, fd))
-        ::unlinkat(folder, entry, 0);
-    ::close(fd);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(RecordFile::lockTimeoutMs());
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int err = LeftBehind::lockWhole(fd, true);
+        if (err != EWOULDBLOCK)
+            return err;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return ETIMEDOUT;
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(10));
+    }
 }
 
-// Looks through the folder for the new files of `name` left behind. Only the
-// user's own can be the program's: anyone who may write the folder can put
-// names of that kind there, as many as she likes, and each of hers costs a
-// look at its status, not an open. Ends early once `stop` is set.
-void removeLeftBehind(int folder, const QByteArray &name, const std::atomic<bool> &stop)
+// Copies the `size` bytes of `from` over the start of `to`; 0 or the errno
+// value.
+int copyOver(int from, int to, off_t size)
 {
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return;  // a folder the user may not list: nothing can be found there
-    DIR *const entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return;
+    char buffer[64 * 1024];
+    for (off_t at = 0; at < size;) {
+        ssize_t got;
+        do {
+            got = ::pread(from, buffer, size_t(std::min<off_t>(sizeof buffer, size - at)), at);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return got < 0 ? errno : EIO;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written = ::pwrite(to, buffer + done, size_t(got - done), at + done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return written < 0 ? errno : ENOSPC;
+            done += written;
+        }
+        at += got;
     }
-    const QByteArray prefix = '.' + name + '.';
-    const uid_t user = ::geteuid();
-    while (const dirent *entry = ::readdir(entries)) {
-        if (stop.load(std::memory_order_relaxed))
-            break;
-        if ((entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) || !isTemporaryName(entry->d_name, prefix))
-            continue;
-        struct stat st;
-        if (::fstatat(listed, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == user && st.st_nlink == 1)
-            removeIfLeftBehind(listed, entry->d_name);
-    }
-    ::closedir(entries);
+    return 0;
 }
 
-// Set in a child forked from a process that may have had looks under way:
-// their threads are not in the child.
-std::atomic<bool> forkedChild{false};
-[[maybe_unused]] const int forkWatched = ::pthread_atfork(nullptr, nullptr, [] { forkedChild = true; });
-
-// The looks for left-behind new files: one for each folder and name in the
-// life of a process, each on a thread of its own, so that a folder full of
-// names of that kind delays no replacement. The threads are joined once done,
-// and stopped and joined when the process ends. A forked child (a test's) has
-// none of its parent's, and starts none: ThreadSanitizer refuses threads
-// there; it looks on the caller's thread.
-class LeftBehind
-{
-public:
-    static LeftBehind &instance()
-    {
-        static LeftBehind looks;
-        return looks;
-    }
-
-    ~LeftBehind()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        adoptForkedChild();
-        for (const std::unique_ptr<Look> &look : m_looks)
-            look->stop = true;
-        for (const std::unique_ptr<Look> &look : m_looks)
-            look->thread.join();
-    }
-
-    void lookOnce(int folder, const QByteArray &name)
-    {
-        // A folder is known by its birth too, where the file system keeps
-        // it: a new folder may get the number of one removed.
-        struct statx st;
-        if (::statx(folder, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &st) != 0)
-            return;
-        const bool born = st.stx_mask & STATX_BTIME;
-        const Folder key{st.stx_dev_major, st.stx_dev_minor, st.stx_ino, born ? st.stx_btime.tv_sec : 0,
-                         born ? st.stx_btime.tv_nsec : 0, name};
-        std::unique_lock<std::mutex> lock(m_mutex);
-        adoptForkedChild();
-        if (!m_looked.insert(key).second)
-            return;
-        joinDone(false);
-        const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0)
-            return;
-        auto look = std::make_unique<Look>(copy, name);
-        if (!m_inChild) {
-            try {
-                Look *const running = look.get();
-                look->thread = std::thread([running] { running->run(); });
-                m_looks.push_back(std::move(look));
-                return;
-            } catch (const std::system_error &) {
-                // No thread to be had: the caller looks.
-            }
-        }
-        lock.unlock();
-        look->run();
-    }
-
-    void waitForAll()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        adoptForkedChild();
-        joinDone(true);
-    }
-
-private:
-    struct Look
-    {
-        // A copy of its own: nothing of it is shared with the caller's thread.
-        Look(int opened, const QByteArray &named) : folder(opened), name(named.constData(), named.size()) {}
-        ~Look() { ::close(folder); }
-        void run()
-        {
-            removeLeftBehind(folder, name, stop);
-            done = true;
-        }
-
-        const int folder;
-        const QByteArray name;
-        std::atomic<bool> stop{false}, done{false};
-        std::thread thread;
-    };
-
-    // The parent's threads are not here: their records are let go of
-    // unjoined, and every name is looked at again, as in any new process.
-    void adoptForkedChild()
-    {
-        if (!forkedChild.exchange(false))
-            return;
-        for (std::unique_ptr<Look> &look : m_looks)
-            static_cast<void>(look.release());
-        m_looks.clear();
-        m_looked.clear();
-        m_inChild = true;
-    }
-
-    void joinDone(bool all)
-    {
-        for (auto look = m_looks.begin(); look != m_looks.end();) {
-            if (all || (*look)->done) {
-                (*look)->thread.join();
-                look = m_looks.erase(look);
-            } else {
-                ++look;
-            }
-        }
-    }
-
-    using Folder = std::tuple<quint32, quint32, quint64, qint64, quint32, QByteArray>;
-    std::mutex m_mutex;
-    std::set<Folder> m_looked;
-    std::vector<std::unique_ptr<Look>> m_looks;
-    bool m_inChild = false;
-};
-
-// Tried twice: a sync after the move is no longer the caller's to report.
+// Tried twice: a sync after the file is in place is no longer the caller's to
+// report.
 void syncTwice(int (*sync)(int), int fd)
 {
     if (sync(fd) != 0)
@@ -327,67 +185,89 @@ ReplacingFile::~ReplacingFile() { discard(); }
 
 void ReplacingFile::setNamedFromTheStart(bool named) { namedFromTheStart = named; }
 
-void ReplacingFile::waitForLooksAtLeftBehind() { LeftBehind::instance().waitForAll(); }
+void ReplacingFile::setBeforeMove(BeforeMove hook) { beforeMove = std::move(hook); }
+
+void ReplacingFile::waitForLooksAtLeftBehind() { LeftBehind::waitForAll(); }
 
 bool ReplacingFile::create(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    return create(AT_FDCWD, folder, path.mid(slash + 1));
+    return create(AT_FDCWD, folder, path.mid(slash + 1), path);
 }
 
-bool ReplacingFile::create(int folderFd, const QByteArray &name) { return create(folderFd, ".", name); }
+bool ReplacingFile::create(int folderFd, const QByteArray &name, const QByteArray &path)
+{
+    return create(folderFd, ".", name, path);
+}
 
-bool ReplacingFile::create(int at, const QByteArray &folder, const QByteArray &name)
+bool ReplacingFile::create(int at, const QByteArray &folder, const QByteArray &name, const QByteArray &path)
 {
     discard();
     m_name = name;
+    m_path = path;
     m_folder = openFolder(at, folder.constData(), m_folderReadable);
     if (m_folder < 0)
         return false;
-    // What the new file is to become once in place: the file it replaces
-    // as to who may read and write it. A link, or a file with other names,
-    // is no document of the user's: its permissions are someone else's.
+    auto failed = qScopeGuard([this] {
+        const int err = errno;
+        discard();
+        errno = err;
+    });
+    // The permissions of the file it replaces where that is the user's own
+    // document. Anyone else's (or a link, or a file with other names) is no
+    // say in them: a coworker's file open to all would open the user's to
+    // all.
     struct stat previous;
-    if (::fstatat(m_folder, m_name.constData(), &previous, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(previous.st_mode)
-        && previous.st_nlink == 1) {
-        m_mode = previous.st_mode & 0777;
-        m_group = previous.st_gid;
-    } else {
-        m_mode = defaultPermissions();
-        m_group = gid_t(-1);
-    }
-    LeftBehind::instance().lookOnce(m_folder, m_name);
+    const bool own = ::fstatat(m_folder, m_name.constData(), &previous, AT_SYMLINK_NOFOLLOW) == 0
+                     && S_ISREG(previous.st_mode) && previous.st_nlink == 1 && previous.st_uid == ::geteuid();
+    m_mode = own ? previous.st_mode & 0777 : 0600;
+    m_group = own ? previous.st_gid : gid_t(-1);
+    LeftBehind::lookOnce(m_folder, m_name);
 
     if (!namedFromTheStart && unnamedFilesCanBeNamed()) {
         int fd;
         do {
-            fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
+            m_fd = fd;
+            // Made as any new file of the user's there is (the umask, or the
+            // folder's default access list), which it gets back once in
+            // place; until then the user's alone, before it has a name.
+            struct stat made;
+            if (::fstat(fd, &made) != 0 || ::fchmod(fd, 0600) != 0)
+                return false;
+            if (!own)
+                m_mode = made.st_mode & 0777;
             // Locked before it has a name, so that no look for left-behind
             // files finds it unlocked.
-            lockWhole(fd, true);
-            m_fd = fd;
+            LeftBehind::lockWhole(fd, true);
+            failed.dismiss();
             return true;
         }
         // Anything but a file system that makes no file without a name (a
         // network folder) is the folder's answer to any new file.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            const int err = errno;
-            discard();
-            errno = err;
-            return false;
+            if (!refusedByTheFolder(errno) || !createApart())
+                return false;
+            failed.dismiss();
+            return true;
         }
     }
-    return createNamed();
+    if (!own)
+        m_mode = newFileMode(m_folder);
+    if (!createNamed() && (!refusedByTheFolder(errno) || !createApart()))
+        return false;
+    failed.dismiss();
+    return true;
 }
 
 bool ReplacingFile::createNamed()
 {
     int err = EEXIST;
     for (int attempt = 0; attempt < MaxNames; ++attempt) {
-        const QByteArray temporary = temporaryName(m_name);
+        const QByteArray temporary = LeftBehind::temporaryName(m_name);
         int fd;
         do {
             fd = ::openat(m_folder, temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -401,8 +281,8 @@ bool ReplacingFile::createNamed()
         // Nobody else can open it. Locked in between by another program of
         // the user's, looking for left-behind files, or already removed by
         // it: given up, removed if still there, and another name taken.
-        const bool locked = lockWhole(fd, true) != EWOULDBLOCK;
-        const bool named = isNamed(m_folder, temporary.constData(), fd);
+        const bool locked = LeftBehind::lockWhole(fd, true) != EWOULDBLOCK;
+        const bool named = LeftBehind::isNamed(m_folder, temporary.constData(), fd);
         if (locked && named) {
             m_fd = fd;
             m_temporary = temporary;
@@ -413,9 +293,25 @@ bool ReplacingFile::createNamed()
             ::unlinkat(m_folder, temporary.constData(), 0);
         ::close(fd);
     }
-    discard();
     errno = err;
     return false;
+}
+
+// The folder takes no new file: the file is built where only the user can
+// reach it, without a name, and copied in place once whole.
+bool ReplacingFile::createApart()
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fd = ::memfd_create("document", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    m_fd = fd;
+    m_apart = true;
+    return true;
 }
 
 int ReplacingFile::giveName()
@@ -423,7 +319,7 @@ int ReplacingFile::giveName()
     char descriptor[32];
     std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", m_fd);
     for (int attempt = 0; attempt < MaxNames; ++attempt) {
-        const QByteArray temporary = temporaryName(m_name);
+        const QByteArray temporary = LeftBehind::temporaryName(m_name);
         if (::linkat(AT_FDCWD, descriptor, m_folder, temporary.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = temporary;
             m_named = true;
@@ -437,22 +333,38 @@ int ReplacingFile::giveName()
 
 int ReplacingFile::replace()
 {
+    m_refused = FolderLinks::Refusal::None;
+    if (m_apart)
+        return copyInPlace();
     int err = DiskSync::syncData(m_fd);
+    if (err == 0)
+        err = move();
+    if (err != 0)
+        unname();
+    if (refusedByTheFolder(err))
+        return copyInPlace();
+    return err;
+}
+
+int ReplacingFile::move()
+{
     // Named only now, and moved at once; moved while still open, and so
     // locked: no other replacement takes it for one left behind in between.
-    if (err == 0 && !m_named)
-        err = giveName();
-    if (err == 0 && ::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
-        err = errno;
-    if (err != 0) {
-        unname();
-        return err;
+    if (!m_named) {
+        if (const int err = giveName())
+            return err;
     }
+    if (beforeMove)
+        beforeMove(m_folder, m_temporary);
+    if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
+        return errno;
     m_named = false;
-    const bool changed = giveFinalPermissions();
+    // Whoever may write the folder could have put a file of hers under the
+    // hidden name before the move: the name must now lead to this one.
+    if (!LeftBehind::isNamed(m_folder, m_name.constData(), m_fd))
+        return EEXIST;
+    giveFinalPermissions();
     if (m_folderReadable) {
-        if (changed)
-            syncTwice(DiskSync::syncFile, m_fd);
         ::close(m_fd);
         m_fd = -1;
         syncTwice(DiskSync::syncOpenFolder, m_folder);
@@ -468,20 +380,52 @@ int ReplacingFile::replace()
     return 0;
 }
 
-bool ReplacingFile::giveFinalPermissions()
+void ReplacingFile::giveFinalPermissions()
 {
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
-        return false;
-    bool changed = false;
+        return;
+    mode_t mode = m_mode;
     // The group before the permissions, which may let its members in. A
-    // group the user does not belong to is refused: the file keeps the
-    // user's.
-    if (m_group != gid_t(-1) && st.st_gid != m_group && ::fchown(m_fd, uid_t(-1), m_group) == 0)
-        changed = true;
-    if ((st.st_mode & 07777) != m_mode && ::fchmod(m_fd, m_mode) == 0)
-        changed = true;
-    return changed;
+    // group the user does not belong to cannot be given: its bits go too.
+    if (m_group != gid_t(-1) && st.st_gid != m_group && ::fchown(m_fd, uid_t(-1), m_group) != 0)
+        mode &= ~mode_t(070);
+    if ((st.st_mode & 07777) != mode && ::fchmod(m_fd, mode) == 0 && m_folderReadable)
+        syncTwice(DiskSync::syncFile, m_fd);
+}
+
+// The whole new file over the file under the name, from its first byte, under
+// a write lock on that file, then what is left of the old beyond its length
+// cut off, and synced.
+int ReplacingFile::copyInPlace()
+{
+    const FolderLinks::Opened target = FolderLinks::open(m_path, O_WRONLY, false);
+    m_refused = target.refused;
+    if (target.fd < 0)
+        return m_refused != FolderLinks::Refusal::None ? EPERM : errno;
+    auto closeOnFailure = qScopeGuard([fd = target.fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return errno;
+    if (const int err = waitForWriteLock(target.fd))
+        return err;
+    // The room taken first where the file system can: a disk too full for
+    // the new file fails before a byte of the old is written over.
+    if (st.st_size > 0 && ::fallocate(target.fd, FALLOC_FL_KEEP_SIZE, 0, st.st_size) != 0
+        && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return errno;
+    int err = copyOver(m_fd, target.fd, st.st_size);
+    if (err == 0 && ::ftruncate(target.fd, st.st_size) != 0)
+        err = errno;
+    if (err == 0)
+        err = DiskSync::syncData(target.fd);
+    if (err != 0)
+        return err;
+    closeOnFailure.dismiss();
+    // Synced, and so in place: an error the close reports now (a network
+    // folder's late write-back) undoes nothing.
+    DiskSync::closeFile(target.fd);
+    return 0;
 }
 
 void ReplacingFile::unname()
@@ -503,4 +447,5 @@ void ReplacingFile::discard()
         ::close(m_folder);
         m_folder = -1;
     }
+    m_apart = false;
 }

@@ -1,77 +1,91 @@
 #pragma once
-// A file that takes its name only once it is whole: written as a new file of
-// the program's own in the same folder, synced, and then moved over the name.
-// Whatever stood under the name (a file, a link of any kind, another name of
-// some other file) is replaced, never written through; a failure at any
-// point, or a kill, leaves it as it was; of two replacements at once the
-// later move wins, and each leaves a whole file.
+// A file written whole apart from its name and then published under it in
+// one step: the one way every document and the password store are written.
 //
-// Nobody else can open the new file before it is in place with its final
-// permissions: it has no name while it is written, where the file system
-// allows that, or else is the user's alone; it is given its permissions only
-// once it has taken the name. It takes the permission bits (set-id bits
-// aside) of the regular file it replaces and, where the user belongs to it,
-// that file's group; in place of anything else it gets the user's default
-// permissions.
+// The new file is one nobody else can open: a file without a name in the
+// folder of the name, where the file system makes one (else a hidden name of
+// the user's alone, see LeftBehind); where the folder lets the user make no
+// file in it, a file without a name in the user's own temporary folder, or in
+// memory. Once whole it is synced and published:
+// - made in the folder, it is moved over the name, replacing whatever stood
+//   there (a file, a link of any kind, another name of some other file),
+//   which is never written through;
+// - made apart, or refused the move (a sticky folder, and the file under the
+//   name someone else's), it is copied over the file under the name, reached
+//   through the links the archives follow (see FolderLinks), under a write
+//   lock on that file (waited for as long as an archive's), cut to its
+//   length and synced.
+// Until then nothing under the name is touched: a failure, an abandoned file
+// or a kill leaves what was there as it was. Of two publishers at once each
+// leaves a whole file: the later move wins, and copies in place take turns.
 //
-// A new file with a name is hidden, named after the name it replaces, the
-// process and a random part (".Progetti.xls.4711.0123456789abcdef"), and
-// locked while it has that name. The first replacement of a name in a folder
-// that a program makes looks, on a thread of its own, for the user's files of
-// that kind that a killed program left behind, and removes them; it leaves
-// alone those still locked, every file of another user and every name that
-// is not of this kind.
+// A file moved into place takes the permissions of the file it replaces
+// where that was the user's own (set-id bits aside), and its group where the
+// user is in it (else the group's bits go too); in place of anything else it
+// gets exactly what any new file the user makes in that folder gets: the
+// umask, or the folder's default access list and its named entries. Until it
+// is in place it is the user's alone. A file copied in place keeps the
+// permissions of the file it is copied over.
+
+#include "common/FolderLinks.h"
 
 #include <QByteArray>
 
+#include <functional>
 #include <sys/types.h>
 
 class ReplacingFile
 {
 public:
     ReplacingFile() = default;
-    // Removes the new file, unless it has replaced the name.
+    // Removes the new file, unless it has taken the name.
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
 
-    // Creates the new file for `path`, empty. False, with errno saying why,
-    // when it cannot be created: EACCES or EPERM where the folder does not
-    // let the user create a file in it.
+    // Creates the new file for `path`, empty; the file under the name is
+    // reached through `path` where it is written in place. False, with errno
+    // saying why, when no new file can be had at all.
     bool create(const QByteArray &path);
     // The same for the file `name` in the folder open as `folderFd` (for
-    // reading, or only as a path: O_PATH). The descriptor stays the caller's,
-    // who may close it as soon as this returns.
-    bool create(int folderFd, const QByteArray &name);
-    // The new file, open for reading and writing; after a replace() that
-    // failed, still open (and no longer in the folder) until this object is
-    // destroyed or creates another, so that what was written can be read
-    // back.
+    // reading, or only as a path: O_PATH), reached as `path` where it is
+    // written in place. The descriptor stays the caller's, who may close it
+    // as soon as this returns.
+    bool create(int folderFd, const QByteArray &name, const QByteArray &path);
+    // The new file, open for reading and writing, written from its start.
     int fd() const { return m_fd; }
 
-    // Syncs the new file and moves it over the name, gives it its
-    // permissions, and syncs it and the folder. Returns 0, or the errno value
-    // of the sync or move that failed; the new file is then removed from the
-    // folder and the name left as it was. A move the folder refuses (EPERM or
-    // EACCES: a sticky folder, and the name another user's) is reported as
-    // such, so that the caller can write the file in place instead. From the
-    // move on the replacement is done: permissions that cannot be given, or a
-    // file or folder that will not sync (tried twice), undo nothing and are
-    // not reported.
+    // Publishes the new file (see above). Returns 0, or the errno value of
+    // what failed (ETIMEDOUT: the file under the name stayed locked; EEXIST:
+    // once moved, the name led to a file other than the new one, someone
+    // having put one of hers under the name the new file had before the
+    // move); refused() then says whether the file under the name was refused
+    // (see FolderLinks). From the move or the copy's sync on the file is in
+    // place: permissions that cannot be given, or a folder that will not
+    // sync (tried twice), undo nothing and are not reported.
     int replace();
+    FolderLinks::Refusal refused() const { return m_refused; }
 
-    // For tests: every new file is made with a name from the start, as on a
-    // file system that cannot make a file without one (a network folder).
+    // For tests: every new file made in the folder is made with a name from
+    // the start, as on a file system that cannot make a file without one (a
+    // network folder).
     static void setNamedFromTheStart(bool named);
+    // For tests: called with the folder and the new file's hidden name just
+    // before the file is moved over its name.
+    using BeforeMove = std::function<void(int folderFd, const QByteArray &hiddenName)>;
+    static void setBeforeMove(BeforeMove hook);
     // For tests: waits until the looks for left-behind files under way are
-    // done.
+    // done (see LeftBehind).
     static void waitForLooksAtLeftBehind();
 
 private:
-    bool create(int at, const QByteArray &folder, const QByteArray &name);
+    bool create(int at, const QByteArray &folder, const QByteArray &name, const QByteArray &path);
     bool createNamed();
+    bool createApart();
     int giveName();
-    bool giveFinalPermissions();
+    int move();
+    int copyInPlace();
+    void giveFinalPermissions();
     void unname();
     void discard();
 
@@ -79,9 +93,12 @@ private:
     // The folder is open for reading and can be synced, not only a path.
     bool m_folderReadable = false;
     int m_fd = -1;
+    // The new file is in the user's temporary folder or in memory.
+    bool m_apart = false;
     // The new file is in the folder under m_temporary.
     bool m_named = false;
     mode_t m_mode = 0600;
     gid_t m_group = gid_t(-1);
-    QByteArray m_name, m_temporary;
+    QByteArray m_name, m_temporary, m_path;
+    FolderLinks::Refusal m_refused = FolderLinks::Refusal::None;
 };

@@ -536,7 +536,7 @@ private slots:
         QVERIFY(fd >= 0);
         {
             ReplacingFile file;
-            QVERIFY(file.create(fd, "unins000.dll"));
+            QVERIFY(file.create(fd, "unins000.dll", QFile::encodeName(folder.filePath(QStringLiteral("unins000.dll")))));
             QCOMPARE(::write(file.fd(), "nuovo", 5), ssize_t(5));
             QCOMPARE(file.replace(), 0);
         }

@@ -896,8 +896,9 @@ void TestPlantedLinks::aDocumentKeepsItsPermissions_data()
     QTest::newRow("for the office to read") << 0640 << uint(kOffice) << 0640 << uint(kOffice) << false;
     QTest::newRow("for the office to write, named from the start")
         << 0660 << uint(kOffice) << 0660 << uint(kOffice) << true;
-    // A group the user is not in cannot be given: the user's own.
-    QTest::newRow("of a group the user is not in") << 0644 << uint(kOtherGroup) << 0644 << uint(kUsersGroup) << false;
+    // A group the user is not in cannot be given: the user's own, and the
+    // group's bits go with it.
+    QTest::newRow("of a group the user is not in") << 0640 << uint(kOtherGroup) << 0600 << uint(kUsersGroup) << false;
     QTest::newRow("with set-id bits") << 06750 << uint(kOffice) << 0750 << uint(kOffice) << false;
 }
 
@@ -988,18 +989,19 @@ void TestPlantedLinks::aLockedDownFolderIsWrittenInPlace()
     ::lstat(QFile::encodeName(path).constData(), &before);
 
     // 0: both exports done; 1: the first failed; 2: the second; 3: a
-    // replacement refused by the folder was not told as such, or left its
-    // new file behind.
+    // replacement refused the move by the folder was not copied in place, or
+    // left its new file behind.
     const QByteArray folderNative = QFile::encodeName(folder->path());
     AsUser user(kUser, kUsersGroup, 022, [&] {
         if (lockedDown == QLatin1String("sticky")) {
             const int at = ::open(folderNative.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             ReplacingFile file;
-            if (at < 0 || !file.create(at, QFile::encodeName(name)))
+            if (at < 0 || !file.create(at, QFile::encodeName(name), QFile::encodeName(path)))
                 return 3;
             ::close(at);
             const int err = ::write(file.fd(), "x", 1) == 1 ? file.replace() : EIO;
-            if ((err != EPERM && err != EACCES) || QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() != 1)
+            if (err != 0 || readFile(path) != "x"
+                || QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() != 1)
                 return 3;
         }
         if (!writeTo(kind, path, 0))
