@@ -11,6 +11,11 @@
 // the read counts them against the memory left (counted_ratio, theirs to
 // those reported).
 //
+// The in-place variants do the same where the document is built apart and
+// copied over the one under its name (a folder that takes no new file),
+// against the same bytes written in one call over an existing file, cut to
+// length and synced.
+//
 // PlantedNames: a short export into a folder where someone else has put
 // 100,000 (or 300,000) empty files named like the program's new files for
 // the document, alternated with the same export into a clean folder; the
@@ -20,7 +25,10 @@
 #include "BenchArchives.h"
 
 #include "common/ExportScans.h"
+#include "common/ReplacingFile.h"
 #include "common/SpreadsheetExportDocument.h"
+
+#include <QScopeGuard>
 
 #include <malloc.h>
 #include <random>
@@ -76,6 +84,25 @@ void writeInOneGo(const QByteArray &path, const QByteArray &content)
     ::close(folder);
 }
 
+// The floor of a document written in place: the bytes written in one call
+// over the start of the file under `path`, what is left beyond them cut off,
+// and synced.
+void writeInPlaceInOneGo(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the floor's file");
+    for (qsizetype done = 0; done < content.size();) {
+        const ssize_t r = ::pwrite(fd, content.constData() + done, size_t(content.size() - done), off_t(done));
+        if (r <= 0)
+            throw std::runtime_error("cannot write the floor's file");
+        done += r;
+    }
+    if (::ftruncate(fd, off_t(content.size())) != 0 || ::fdatasync(fd) != 0)
+        throw std::runtime_error("cannot sync the floor's file");
+    ::close(fd);
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -88,11 +115,19 @@ QByteArray readAll(const QString &path)
 // writes the document's bytes in one go, each under a name where nothing
 // stands.
 void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRows (*read)(const QString &),
-                       const QString &sheet)
+                       const QString &sheet, bool inPlace = false)
 {
+    ReplacingFile::setMadeApart(inPlace);
+    const auto notApart = qScopeGuard([] { ReplacingFile::setMadeApart(false); });
     const QString document = exports().dir.filePath(QStringLiteral("Export.xls"));
     const QString floorFile = exports().dir.filePath(QStringLiteral("OneGo.xls"));
     const QByteArray floorNative = QFile::encodeName(floorFile);
+    // Written in place, the document must be there first.
+    if (inPlace && !QFile::exists(document)) {
+        QFile made(document);
+        if (!made.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot make the document to write in place");
+    }
     std::vector<double> writes, reads, floors, ratios, wholeRatios, grid, again;
     qint64 bytes = 0;
     double rowBytes = 0;
@@ -109,7 +144,8 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
             counted += double(ExportRowBytes(row));
         rowBytes = held / double(rows.rows.size());
         countedRatio = counted / held;
-        QFile::remove(document);
+        if (!inPlace)
+            QFile::remove(document);
         const int count = int(rows.rows.front().size()) - 1;
         const QList<SpreadsheetColumn> header = columns(count);
         const auto cell = [&](int row, int column) -> const QString & { return rows.rows[row][column + 1]; };
@@ -139,9 +175,13 @@ void exportBesideFloor(benchmark::State &state, const QString &archive, ExportRo
 
         const QByteArray content = readAll(document);
         bytes = content.size();
-        QFile::remove(floorFile);
+        if (!inPlace)
+            QFile::remove(floorFile);
         const bench::Clock::time_point f0 = bench::Clock::now();
-        writeInOneGo(floorNative, content);
+        if (inPlace)
+            writeInPlaceInOneGo(floorNative, content);
+        else
+            writeInOneGo(floorNative, content);
         const double floor = bench::seconds(bench::Clock::now() - f0);
 
         reads.push_back(bench::seconds(t1 - t0));
@@ -174,6 +214,21 @@ void WorkerExport(benchmark::State &state)
     exportBesideFloor(state, exports().workers, ReadWorkerExportRows, QStringLiteral("Personale Interno"));
 }
 BENCHMARK(WorkerExport)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The same exports where the folder lets the user make no file, so that the
+// document is built apart and copied in place, against the floor of the same
+// bytes written in one call over an existing file and synced.
+void ProjectExportInPlace(benchmark::State &state)
+{
+    exportBesideFloor(state, exports().projects, ReadProjectExportRows, QStringLiteral("Riepilogo Progetti"), true);
+}
+BENCHMARK(ProjectExportInPlace)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void WorkerExportInPlace(benchmark::State &state)
+{
+    exportBesideFloor(state, exports().workers, ReadWorkerExportRows, QStringLiteral("Personale Interno"), true);
+}
+BENCHMARK(WorkerExportInPlace)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // A folder holding `count` empty files of someone else, each under a name
 // like those of the program's new files for "Export.xls".

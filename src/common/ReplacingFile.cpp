@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -29,11 +30,17 @@ namespace {
 constexpr int MaxNames = 100;
 
 std::atomic<bool> namedFromTheStart{false};
+std::atomic<bool> madeApart{false};
 ReplacingFile::BeforeMove beforeMove;
 
 // Whether the folder refused the user a new file, or the move of one over the
 // name: the file can then only be written where it stands.
 bool refusedByTheFolder(int err) { return err == EACCES || err == EPERM; }
+
+// Whether the folder takes no new file: refused, or no room for another file
+// there (a file system out of files, a quota), where the file under the name
+// may still be written over in its own room.
+bool takesNoNewFile(int err) { return refusedByTheFolder(err) || err == ENOSPC || err == EDQUOT; }
 
 // Opens the folder `path` (relative to `at`) for reading, so that it can be
 // synced; one the user may not list, only as a path, which still lets files
@@ -126,16 +133,16 @@ bool unnamedFilesCanBeNamed()
     return procfs;
 }
 
-// Waits for a write lock on the whole file as long as an archive operation
-// waits for its own: 0, ETIMEDOUT, or the errno value of a system that locks
-// nothing here.
-int waitForWriteLock(int fd)
+// Tries `attempt` until it gives anything but EWOULDBLOCK, for as long as an
+// archive operation waits for its lock: what it last gave, or ETIMEDOUT.
+template <typename Attempt>
+int waitAsForAnArchive(Attempt attempt)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(RecordFile::lockTimeoutMs());
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        const int err = LeftBehind::lockWhole(fd, true);
+        const int err = attempt();
         if (err != EWOULDBLOCK)
             return err;
         const auto now = Clock::now();
@@ -145,6 +152,42 @@ int waitForWriteLock(int fd)
         pause = std::min(pause * 2, std::chrono::milliseconds(10));
     }
 }
+
+// A replacement's turn in its folder for the move and the look that follows
+// it: the replacements of the program, on any workstation, move one at a
+// time, so that a name found leading to another file right after a move is
+// someone else's doing, never a later replacement's (whose move wins). A
+// folder that cannot be locked (one the user may not list, a file system
+// that locks no folder) or stays locked past an archive's wait is moved in
+// without a turn.
+class FolderTurn
+{
+public:
+    explicit FolderTurn(int folder)
+    {
+        if (folder < 0)
+            return;
+        const int err = waitAsForAnArchive([folder] {
+            while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EINTR)
+                    return errno;
+            }
+            return 0;
+        });
+        if (err == 0)
+            m_folder = folder;
+    }
+    ~FolderTurn()
+    {
+        if (m_folder >= 0)
+            ::flock(m_folder, LOCK_UN);
+    }
+    FolderTurn(const FolderTurn &) = delete;
+    FolderTurn &operator=(const FolderTurn &) = delete;
+
+private:
+    int m_folder = -1;
+};
 
 // Copies the `size` bytes of `from` over the start of `to`; 0 or the errno
 // value.
@@ -184,6 +227,8 @@ void syncTwice(int (*sync)(int), int fd)
 ReplacingFile::~ReplacingFile() { discard(); }
 
 void ReplacingFile::setNamedFromTheStart(bool named) { namedFromTheStart = named; }
+
+void ReplacingFile::setMadeApart(bool apart) { madeApart = apart; }
 
 void ReplacingFile::setBeforeMove(BeforeMove hook) { beforeMove = std::move(hook); }
 
@@ -225,6 +270,12 @@ bool ReplacingFile::create(int at, const QByteArray &folder, const QByteArray &n
     m_group = own ? previous.st_gid : gid_t(-1);
     LeftBehind::lookOnce(m_folder, m_name);
 
+    if (madeApart) {
+        if (!createApart())
+            return false;
+        failed.dismiss();
+        return true;
+    }
     if (!namedFromTheStart && unnamedFilesCanBeNamed()) {
         int fd;
         do {
@@ -249,7 +300,7 @@ bool ReplacingFile::create(int at, const QByteArray &folder, const QByteArray &n
         // Anything but a file system that makes no file without a name (a
         // network folder) is the folder's answer to any new file.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            if (!refusedByTheFolder(errno) || !createApart())
+            if (!takesNoNewFile(errno) || !createApart())
                 return false;
             failed.dismiss();
             return true;
@@ -257,7 +308,7 @@ bool ReplacingFile::create(int at, const QByteArray &folder, const QByteArray &n
     }
     if (!own)
         m_mode = newFileMode(m_folder);
-    if (!createNamed() && (!refusedByTheFolder(errno) || !createApart()))
+    if (!createNamed() && (!takesNoNewFile(errno) || !createApart()))
         return false;
     failed.dismiss();
     return true;
@@ -356,13 +407,17 @@ int ReplacingFile::move()
     }
     if (beforeMove)
         beforeMove(m_folder, m_temporary);
-    if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
-        return errno;
-    m_named = false;
-    // Whoever may write the folder could have put a file of hers under the
-    // hidden name before the move: the name must now lead to this one.
-    if (!LeftBehind::isNamed(m_folder, m_name.constData(), m_fd))
-        return EEXIST;
+    {
+        const FolderTurn turn(m_folderReadable ? m_folder : -1);
+        if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
+            return errno;
+        m_named = false;
+        // Whoever may write the folder could have put a file of hers under
+        // the hidden name before the move: the name must now lead to this
+        // one.
+        if (!LeftBehind::isNamed(m_folder, m_name.constData(), m_fd))
+            return EEXIST;
+    }
     giveFinalPermissions();
     if (m_folderReadable) {
         ::close(m_fd);
@@ -407,7 +462,7 @@ int ReplacingFile::copyInPlace()
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         return errno;
-    if (const int err = waitForWriteLock(target.fd))
+    if (const int err = waitAsForAnArchive([fd = target.fd] { return LeftBehind::lockWhole(fd, true); }))
         return err;
     // The room taken first where the file system can: a disk too full for
     // the new file fails before a byte of the old is written over.

@@ -5,8 +5,8 @@
 // The new file is one nobody else can open: a file without a name in the
 // folder of the name, where the file system makes one (else a hidden name of
 // the user's alone, see LeftBehind); where the folder lets the user make no
-// file in it, a file without a name in the user's own temporary folder, or in
-// memory. Once whole it is synced and published:
+// file in it, or has no room for another, a file without a name in the
+// user's own temporary folder, or in memory. Once whole it is synced and published:
 // - made in the folder, it is moved over the name, replacing whatever stood
 //   there (a file, a link of any kind, another name of some other file),
 //   which is never written through;
@@ -59,7 +59,7 @@ public:
     // what failed (ETIMEDOUT: the file under the name stayed locked; EEXIST:
     // once moved, the name led to a file other than the new one, someone
     // having put one of hers under the name the new file had before the
-    // move); refused() then says whether the file under the name was refused
+    // move, and not to another replacement's); refused() then says whether the file under the name was refused
     // (see FolderLinks). From the move or the copy's sync on the file is in
     // place: permissions that cannot be given, or a folder that will not
     // sync (tried twice), undo nothing and are not reported.
@@ -70,6 +70,9 @@ public:
     // the start, as on a file system that cannot make a file without one (a
     // network folder).
     static void setNamedFromTheStart(bool named);
+    // For tests and benchmarks: every new file is made apart and copied in
+    // place, as where the folder lets the user make no file in it.
+    static void setMadeApart(bool apart);
     // For tests: called with the folder and the new file's hidden name just
     // before the file is moved over its name.
     using BeforeMove = std::function<void(int folderFd, const QByteArray &hiddenName)>;

@@ -22,6 +22,7 @@
 #include "support/CoreFakes.h"
 
 #include "support/Faults.h"
+#include "support/OfficeUsers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,15 +52,6 @@
 namespace {
 
 const uid_t kSomeoneElse = 65534;
-
-// The users of an office: the one who runs the program, a coworker and
-// someone hostile, all three in the office's group.
-const uid_t kUser = 60001;
-const uid_t kCoworker = 60002;
-const uid_t kHostile = 60003;
-const gid_t kUsersGroup = 60001;
-const gid_t kOffice = 60010;
-const gid_t kOtherGroup = 60020;
 
 enum class Kind { Archive, Store, Spreadsheet, Sheet };
 
@@ -228,62 +220,6 @@ bool looksWritten(Kind kind, const QByteArray &bytes, int recordSize)
     case Kind::Sheet: return bytes.startsWith("{\\rtf1");
     }
     return false;
-}
-
-// A child process that runs `work` as `uid`, with `group` as its group and
-// the office's too, under `mask`.
-class AsUser
-{
-public:
-    AsUser(uid_t uid, gid_t group, mode_t mask, const std::function<int()> &work)
-    {
-        m_pid = ::fork();
-        if (m_pid != 0)
-            return;
-        const gid_t groups[] = {group, kOffice};
-        if (::setgroups(2, groups) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(uid, uid, uid) != 0)
-            ::_exit(255);
-        ::umask(mask);
-        int result = 255;
-        try {
-            result = work();
-        } catch (...) {
-        }
-        ::_exit(result & 0xFF);
-    }
-    ~AsUser() { wait(); }
-
-    // What `work` returned, or -1 when the child did not get to run it or
-    // did not finish normally.
-    int wait()
-    {
-        if (m_pid > 0) {
-            int status = 0;
-            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && WEXITSTATUS(status) != 255
-                           ? WEXITSTATUS(status)
-                           : -1;
-            m_pid = -1;
-        }
-        return m_result;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_result = -1;
-};
-
-// Makes `path` a file of `owner` and `group` with `mode` holding `bytes`.
-bool makeFile(const QString &path, const QByteArray &bytes, uid_t owner, gid_t group, mode_t mode)
-{
-    const QByteArray native = QFile::encodeName(path);
-    return writeFile(path, bytes) && ::chown(native.constData(), owner, group) == 0
-           && ::chmod(native.constData(), mode) == 0;
-}
-
-bool setFolder(const QString &folder, uid_t owner, gid_t group, mode_t mode)
-{
-    const QByteArray native = QFile::encodeName(folder);
-    return ::chown(native.constData(), owner, group) == 0 && ::chmod(native.constData(), mode) == 0;
 }
 
 } // namespace
