@@ -3,8 +3,12 @@
 #include "common/TextRoutines.h"
 #include "common/VectorText.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -325,18 +329,40 @@ void sortAll(SortEntry *first, SortEntry *last, SortEntry *spare)
         for (size_t r = from; r < to; ++r)
             sortFrom(runs[r].first, runs[r].last, runs[r].spare, runs[r].from);
     };
-    std::vector<std::thread> others;
-    for (size_t b = 1; b + 1 < bounds.size(); ++b) {
+    // Memory refused to another thread's sort is told to this one's caller,
+    // once every thread is done.
+    std::atomic<bool> memoryRefused{false};
+    const auto sortRunsElsewhere = [&sortRuns, &memoryRefused](size_t from, size_t to) {
         try {
-            others.emplace_back(sortRuns, bounds[b], bounds[b + 1]);
-        } catch (const std::system_error &) {
-            // No thread to be had: this one sorts those runs as well.
-            sortRuns(bounds[b], bounds[b + 1]);
+            sortRuns(from, to);
+        } catch (const std::bad_alloc &) {
+            memoryRefused = true;
         }
+    };
+    {
+        std::vector<std::thread> others;
+        // Room for every thread before the first starts: a thread is never
+        // lost to the list growing.
+        others.reserve(bounds.size() - 2);
+        // However this thread leaves (memory refused as it starts a thread or
+        // sorts its own runs), the threads started are done with the runs and
+        // the entries before they go.
+        const auto joinOthers = qScopeGuard([&others] {
+            for (std::thread &t : others)
+                t.join();
+        });
+        for (size_t b = 1; b + 1 < bounds.size(); ++b) {
+            try {
+                others.emplace_back(sortRunsElsewhere, bounds[b], bounds[b + 1]);
+            } catch (const std::system_error &) {
+                // No thread to be had: this one sorts those runs as well.
+                sortRuns(bounds[b], bounds[b + 1]);
+            }
+        }
+        sortRuns(bounds[0], bounds[1]);
     }
-    sortRuns(bounds[0], bounds[1]);
-    for (std::thread &t : others)
-        t.join();
+    if (memoryRefused)
+        throw std::bad_alloc();
 }
 
 } // namespace

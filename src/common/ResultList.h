@@ -24,7 +24,8 @@ inline bool lineLess(const QString &a, const QString &b) { return compareLines(a
 // Where `line` goes among `sorted` lines: after every line that sorts with
 // it or before it, so equal lines keep the order they came in.
 int insertPosition(const QStringList &sorted, const QString &line);
-// The lines in list order (a stable sort).
+// The lines in list order (a stable sort). Throws std::bad_alloc when
+// memory cannot hold the sort, the lines left as they were.
 void sortLines(QStringList &lines);
 
 // The kinds of list window; each keeps one last find key for the whole run,

@@ -5,6 +5,7 @@
 #include "shell/KeptScrollBarStyle.h"
 #include "shell/ResultLineDelegate.h"
 #include "shell/ResultLineModel.h"
+#include "shell/UnfinishedRead.h"
 
 #include <QFontMetricsF>
 #include <QItemSelectionModel>
@@ -69,6 +70,19 @@ void fillResultList(ResultListBox *list, QStringList lines)
     resultlist::sortLines(lines);
     list->m_model->replace(std::move(lines));
     finishResultList(list);
+}
+
+QString whyFillFailed(ResultListBox *list, const std::function<QStringList()> &read)
+{
+    list->clear();
+    // The sort takes memory as the lines do: memory that cannot hold it is
+    // told as memory that cannot hold what was read.
+    const QString why = whyReadFailed([&] { fillResultList(list, read()); });
+    // Memory may also run out once the lines are in, as the list lays them
+    // out: what got in goes.
+    if (!why.isEmpty())
+        list->clear();
+    return why;
 }
 
 void finishResultList(ResultListBox *list)

@@ -22,6 +22,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -53,6 +54,11 @@ ResultListBox *addResultList(QWidget *parent, const QRect &geometry);
 void addResultLine(ResultListBox *list, const QString &line);
 // Empties the list and shows `lines` in sorted order, then finishes it.
 void fillResultList(ResultListBox *list, QStringList lines);
+// Empties the list and fills it with the lines `read` gives. Empty when
+// done; else the message that says why not, as whyReadFailed gives it (the
+// archive could not be read whole, or memory could not hold the lines or
+// their sort), and the list holds nothing.
+QString whyFillFailed(ResultListBox *list, const std::function<QStringList()> &read);
 // Once after a fill: items 1600 wide (long lines scroll sideways), both
 // scroll bars shown.
 void finishResultList(ResultListBox *list);

@@ -83,11 +83,8 @@ void ResultListWindow::showEvent(QShowEvent *event)
 
 void ResultListWindow::listWhenShown(const std::function<QStringList()> &read)
 {
-    QStringList lines;
-    m_unread = kit::whyReadFailed([&] { lines = read(); });
-    if (m_unread.isEmpty())
-        kit::fillResultList(lstRecords, std::move(lines));
-    else
+    m_unread = kit::whyFillFailed(lstRecords, read);
+    if (!m_unread.isEmpty())
         kit::sayOnceShown(this, platform::MessageKind::Plain, m_unread);
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
@@ -193,15 +190,12 @@ void SearchWindow::btnCercaClick()
         search.add(m_fields[i], filters[i]->text());
     lblConta->setText(QString::number(search.count()));
 
-    QStringList lines;
-    lstRecords->clear();
-    const QString unread = kit::whyReadFailed([&] { lines = searchLines(search); });
+    const QString unread = kit::whyFillFailed(lstRecords, [&] { return searchLines(search); });
     if (!unread.isEmpty()) {
         // The filters stay, so the user may try again.
         platform::plain(this, unread);
         return;
     }
-    kit::fillResultList(lstRecords, std::move(lines));
     lblTrovate->setText(kit::resultCountText(lstRecords->count()));
     m_listPanel->show();
     // The focus goes to the find box before the filters go: hiding the filter

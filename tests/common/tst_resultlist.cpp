@@ -1,6 +1,7 @@
 // The order of result lines and the find-next over them.
 
 #include "common/ResultList.h"
+#include "support/FailingAllocations.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -8,6 +9,9 @@
 #include <algorithm>
 
 using namespace resultlist;
+using failingallocations::Counted;
+
+Q_DECLARE_METATYPE(Counted)
 
 class TestResultList : public QObject
 {
@@ -145,6 +149,62 @@ private slots:
         QCOMPARE(sorted, expected);
         // Another copy of the same lines is left as it was.
         QCOMPARE(lines.join(QLatin1Char('\n')), given);
+    }
+
+    // Memory refused anywhere in the sort of a list long enough for threads
+    // of its own: while the lines are read into working rows, while the
+    // threads are started, on the threads themselves, while the lines go to
+    // their places. Each place fails once, N = 1, 2, ... until the sort gets
+    // through: the sort throws std::bad_alloc with the lines as they were
+    // (no thread is left running, none is lost while it runs), and the next
+    // sort goes on as ever.
+    void memoryRefusedAnywhereInTheSort_data()
+    {
+        QTest::addColumn<Counted>("counted");
+        QTest::newRow("on the sorting thread") << Counted::OnThisThread;
+        QTest::newRow("on every thread") << Counted::OnEveryThread;
+    }
+    void memoryRefusedAnywhereInTheSort()
+    {
+        QFETCH(Counted, counted);
+        // Runs by their first characters, for the threads; in each, lines of
+        // a few kinds told apart by a word, in no order.
+        const QStringList kinds{"Alfa", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India"};
+        QRandomGenerator random(5);
+        QStringList lines;
+        for (int i = 0; i < 40000; ++i) {
+            lines.append(QStringLiteral("%1-------%2  Cod. %3")
+                             .arg(QChar(u'A' + random.bounded(26)))
+                             .arg(kinds[random.bounded(int(kinds.size()))].leftJustified(8, QLatin1Char('-')))
+                             .arg(random.bounded(100000)));
+        }
+        QStringList expected = lines;
+        std::stable_sort(expected.begin(), expected.end(), lineLess);
+
+        QStringList sorted;
+        long long nth = 1;
+        for (;; ++nth) {
+            sorted = lines;
+            sorted.detach();
+            bool thrown = false;
+            bool failed = false;
+            {
+                const failingallocations::FailingAllocation failing(nth, counted);
+                try {
+                    sortLines(sorted);
+                } catch (const std::bad_alloc &) {
+                    thrown = true;
+                }
+                failed = failing.failed();
+            }
+            QVERIFY2(thrown == failed, qPrintable(QStringLiteral("allocation %1").arg(nth)));
+            if (!thrown)
+                break;
+            QVERIFY2(sorted == lines, qPrintable(QStringLiteral("allocation %1").arg(nth)));
+            QVERIFY(nth < 1000);
+        }
+        QVERIFY(nth > 1);
+        QCOMPARE(sorted, expected);
     }
 
     void find_data()

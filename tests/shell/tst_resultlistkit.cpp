@@ -1,13 +1,19 @@
-// The result list box: its lines' look and order, finishing, and Trova.
+// The result list box: its lines' look and order, finishing, and Trova; and
+// the list windows when memory cannot hold their lines.
 
+#include "common/MemoryRoom.h"
 #include "shell/ResultListKit.h"
+#include "shell/ResultListPanels.h"
 #include "shell/ResultListWindow.h"
+#include "support/FailingAllocations.h"
 #include "support/Fakes.h"
+#include "support/ResultListTesting.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStringListModel>
@@ -91,6 +97,79 @@ public:
 protected:
     void loadLine(const QString &) override {}
     void shown() override {}
+};
+
+// Lines enough for the sort to take threads of its own, in no order.
+QStringList linesForThreads()
+{
+    QRandomGenerator random(3);
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i) {
+        lines.append(QStringLiteral("%1 Rossi Mario  Cod. PRJ-2024-%2")
+                         .arg(QChar(u'A' + random.bounded(26)))
+                         .arg(random.bounded(100000), 5, 10, QLatin1Char('0')));
+    }
+    return lines;
+}
+
+// The read of the list windows below: it gives `lines`, then arms the
+// failure of the `nth` allocation after it (0: none), which is disarmed as
+// soon as the lines start going into the list box. What fails is the memory
+// the lines take on their way to the list, not what the widgets take.
+class ArmedRead
+{
+public:
+    explicit ArmedRead(kit::ResultListBox *list)
+    {
+        QObject::connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, list,
+                         [] { failingallocations::disarm(); });
+    }
+    QStringList operator()() const
+    {
+        const QStringList read = lines;
+        if (nth > 0)
+            failingallocations::failNth(nth);
+        return read;
+    }
+    QStringList lines;
+    long long nth = 0;
+};
+
+// A list window that reads its lines once shown, as the overdue and renewal
+// lists do.
+class ReadingListWindow : public ResultListWindow
+{
+public:
+    ReadingListWindow()
+        : ResultListWindow(nullptr, Setup{"frmElenco", QStringLiteral("Elenco"), resultlist::ListKind::Renewals,
+                                          QStringLiteral("Elenco"), QStringLiteral(":/pictures/logo.svg"), false}),
+          read(lstRecords)
+    {
+    }
+    ArmedRead read;
+
+protected:
+    void loadLine(const QString &) override {}
+    void shown() override { listWhenShown([this] { return read(); }); }
+};
+
+// A search with one filter, whose search gives every line.
+class ReadingSearchWindow : public SearchWindow
+{
+public:
+    ReadingSearchWindow()
+        : SearchWindow(nullptr,
+                       Setup{"frmTrova", QStringLiteral("Trova"), resultlist::ListKind::WorkerSearch,
+                             QStringLiteral("Trova"), QStringLiteral(":/pictures/logo.svg"), true},
+                       {{"txtNome", "Nome", 0}}),
+          read(lstRecords)
+    {
+    }
+    ArmedRead read;
+
+protected:
+    void loadLine(const QString &) override {}
+    QStringList searchLines(const FieldSearch &) override { return read(); }
 };
 
 // The whole window as it is on the screen, one device pixel to a pixel. A
@@ -595,6 +674,74 @@ private slots:
         const QString output = QString::fromUtf8(child->readAll());
         QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains(QLatin1String(" passed, 0 failed, 0 skipped")), qPrintable(output));
+    }
+
+    // Memory that runs short while the lines read go into the list, at any
+    // place their sort takes it: the list window says so once shown, as for
+    // a read that memory could not hold, holds no line and prints none; with
+    // the memory, the next one lists them all.
+    void listWindowToldMemoryShort()
+    {
+        FakeMessages messages;
+        FakePrinting printing;
+        const QStringList lines = linesForThreads();
+        QStringList sorted = lines;
+        std::stable_sort(sorted.begin(), sorted.end(), resultlist::lineLess);
+        long long nth = 1;
+        for (;; ++nth) {
+            ReadingListWindow w;
+            w.read.lines = lines;
+            w.read.nth = nth;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            if (!failingallocations::disarm()) {
+                QCoreApplication::processEvents();
+                QCOMPARE(messages.count(), 0);
+                QCOMPARE(listtest::lines(&w), sorted);
+                break;
+            }
+            listtest::checkToldAndNotPrinted(&w, messages, printing, MemoryShortMessage());
+            if (QTest::currentTestFailed())
+                return;
+            messages.clear();
+            QVERIFY(nth < 200);
+        }
+        QVERIFY(nth > 1);
+    }
+
+    // The same in a search: the filters stay, with what was typed, and the
+    // user may search again; with the memory, the search lists every line.
+    void searchToldMemoryShort()
+    {
+        FakeMessages messages;
+        const QStringList lines = linesForThreads();
+        QStringList sorted = lines;
+        std::stable_sort(sorted.begin(), sorted.end(), resultlist::lineLess);
+        ReadingSearchWindow w;
+        w.read.lines = lines;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClicks(ctl<QLineEdit>(&w, "txtNome"), QStringLiteral("rossi"));
+        long long nth = 1;
+        for (;; ++nth) {
+            w.read.nth = nth;
+            QTest::mouseClick(ctl<QPushButton>(&w, "btnCerca"), Qt::LeftButton);
+            if (!failingallocations::disarm())
+                break;
+            QCOMPARE(messages.count(), int(nth));
+            QCOMPARE(messages.last().kind, platform::MessageKind::Plain);
+            QCOMPARE(messages.last().text, MemoryShortMessage());
+            QVERIFY(ctl<QWidget>(&w, "panAvvio")->isVisible());
+            QVERIFY(!ctl<QWidget>(&w, "panContainer")->isVisible());
+            QCOMPARE(ctl<QLineEdit>(&w, "txtNome")->text(), QStringLiteral("rossi"));
+            QCOMPARE(listtest::lines(&w), QStringList());
+            QVERIFY(nth < 200);
+        }
+        QVERIFY(nth > 1);
+        QCOMPARE(messages.count(), int(nth - 1));
+        QVERIFY(!ctl<QWidget>(&w, "panAvvio")->isVisible());
+        QCOMPARE(listtest::lines(&w), sorted);
+        QCOMPARE(ctl<QLabel>(&w, "lblTrovate")->text(), kit::resultCountText(int(lines.size())));
     }
 
     // A child runs where its parent asked it to.
