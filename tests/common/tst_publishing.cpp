@@ -222,6 +222,32 @@ private slots:
         QCOMPARE(folderEntries(), QStringList{QStringLiteral("Progetti.xls")});
     }
 
+    // A document written in place that someone keeps locked (another
+    // workstation's export under way, a reader holding it) is waited for as
+    // long as an archive is, then told as not exported; it stays as it was.
+    void aDocumentKeptLockedIsTold()
+    {
+        const QByteArray previous = previousBytes(64 * 1024);
+        QVERIFY(prepare(Place::ReadOnly, folder->path(), document(), previous));
+        const int held = ::open(QFile::encodeName(document()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        QCOMPARE(::fcntl(held, F_OFD_SETLK, &whole), 0);
+        const QString path = document();
+        {
+            const LockWait wait(300);
+            AsUser user(kUser, kUsersGroup, 022, [&] { return exportRows(path, 30, 'C'); });
+            QCOMPARE(user.wait(), 1);
+        }
+        QVERIFY(readFile(document()) == previous);
+        ::close(held);
+        // Let go of, it is written.
+        AsUser user(kUser, kUsersGroup, 022, [&] { return exportRows(path, 30, 'C'); });
+        QCOMPARE(user.wait(), 0);
+        QVERIFY(readFile(document()).contains("CCC"));
+    }
+
     // Under a limit on the size of a file (ulimit -f), an export larger than
     // the limit is told as failed, not ended by the system's signal, and the
     // previous document stays whole.
