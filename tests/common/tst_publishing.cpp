@@ -153,6 +153,8 @@ class tst_Publishing : public QObject
 private slots:
     void init()
     {
+        if (::geteuid() != 0)
+            QSKIP("the users of an office can only be played by a test run as root");
         const QString unavailable = permissionTestsUnavailable();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
