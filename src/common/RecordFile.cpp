@@ -1,5 +1,6 @@
 #include "common/RecordFile.h"
 
+#include "common/BoundedWait.h"
 #include "common/DiskSync.h"
 #include "common/FolderLinks.h"
 
@@ -15,7 +16,6 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -286,18 +286,12 @@ private:
         waitFor(kind, 0, kTurnstileAt, deadline);
     }
 
-    using Clock = std::chrono::steady_clock;
+    using Clock = BoundedWait::Clock;
 
     void waitFor(LockKind kind, off_t start, off_t length, Clock::time_point deadline)
     {
-        auto pause = std::chrono::milliseconds(1);
-        while (!tryLock(kind, start, length)) {
-            const auto now = Clock::now();
-            if (now >= deadline)
-                fail(m_path, "timed out waiting for the archive lock");
-            std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-            pause = std::min(pause * 2, std::chrono::milliseconds(10));
-        }
+        if (!BoundedWait::until(deadline, [&] { return tryLock(kind, start, length); }))
+            fail(m_path, "timed out waiting for the archive lock");
     }
 
     bool setRange(short type, off_t start, off_t length)

@@ -1,5 +1,6 @@
 #include "common/ReplacingFile.h"
 
+#include "common/BoundedWait.h"
 #include "common/DiskSync.h"
 #include "common/LeftBehind.h"
 #include "common/RecordFile.h"
@@ -22,7 +23,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -133,24 +133,15 @@ bool unnamedFilesCanBeNamed()
     return procfs;
 }
 
-// Tries `attempt` until it gives anything but EWOULDBLOCK, for as long as an
-// archive operation waits for its lock: what it last gave, or ETIMEDOUT.
+// Tries `attempt` (0, EWOULDBLOCK while someone holds the way, or another
+// errno value) for as long as an archive operation waits for its lock: what
+// it last gave, or ETIMEDOUT.
 template <typename Attempt>
 int waitAsForAnArchive(Attempt attempt)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(RecordFile::lockTimeoutMs());
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        const int err = attempt();
-        if (err != EWOULDBLOCK)
-            return err;
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return ETIMEDOUT;
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(10));
-    }
+    const auto deadline = BoundedWait::Clock::now() + std::chrono::milliseconds(RecordFile::lockTimeoutMs());
+    int err = EWOULDBLOCK;
+    return BoundedWait::until(deadline, [&] { return (err = attempt()) != EWOULDBLOCK; }) ? err : ETIMEDOUT;
 }
 
 // A replacement's turn in its folder for the move and the look that follows
